@@ -1,0 +1,50 @@
+// The coefficient search behind Solve, split into its parts so that tests and
+// benchmarks can run each one on its own.
+//
+// Links: an element that occurs in exactly one reactant and one product fixes
+// the ratio of that pair. Linked products are never enumerated; they are
+// derived from their reactant. Every other term is free and enumerated band by
+// band (1-6, 7-12, ..., 595-600) by an odometer whose last wheel turns fastest.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/chem_equation.h"
+
+namespace varnex {
+
+// The links of one equation and the start values of the search.
+struct LinkTable {
+  int reactants = 0;  // R: terms 0 to R-1 are reactants
+  int terms = 0;      // T
+  int elements = 0;   // E
+  Coefficient addvalue[kMaxTerms];  // step value of each term
+  bool linked[kMaxTerms];           // a linked product: derived, never stepped
+  // Ratio of a linked pair (reactant weight, product weight); 0 where none.
+  int64_t reactantWeight[kMaxTerms][kMaxTerms];
+  int64_t productWeight[kMaxTerms][kMaxTerms];
+  // False when a weight grew past kMaxLinkWeight: the band search then cannot
+  // meet a balanced candidate and is not run.
+  bool usable = true;
+};
+
+// Builds the links, the ratio table and the step values from m_matrix.
+void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
+                LinkTable* links);
+
+// Where the band search stopped.
+struct SearchOutcome {
+  bool found = false;
+  int band = -1;       // band of the balanced candidate
+  int shift = -1;      // shift of its pass (0 in band 0)
+  uint64_t tests = 0;  // candidates tested, the balanced one included
+};
+
+// The band search exactly as the odometer runs it: tests every candidate in
+// order and stops at the first balanced one. On exhaustion, curvalue holds
+// what the last carry left. Its cost grows with the power of the number of
+// free terms; it is the reference the fast search is tested against.
+SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
+                             Coefficient* curvalue);
+
+}  // namespace varnex
