@@ -1,0 +1,217 @@
+// Runs the built varnex-cli as a user would: arguments, standard input,
+// standard output and the exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A temporary file, deleted on close; the child reads or writes it through a
+// copy of its descriptor, so no pipe can fill up and block either side.
+class TempFile {
+ public:
+  TempFile() : m_file(std::tmpfile()) {}
+  ~TempFile() { std::fclose(m_file); }
+  int fd() const { return fileno(m_file); }
+  void Write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), m_file);
+    std::fflush(m_file);
+    std::rewind(m_file);
+  }
+  std::string ReadAll() {
+    std::rewind(m_file);
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  std::FILE* m_file;
+};
+
+RunResult RunCli(const Args& args, const std::string& input = "") {
+  TempFile in, out, err;
+  in.Write(input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in.fd(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(VARNEX_CLI_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  RunResult result;
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, VARNEX_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << VARNEX_CLI_PATH;
+  if (spawned != 0) return result;
+  int wait_status = 0;
+  waitpid(pid, &wait_status, 0);
+  EXPECT_TRUE(WIFEXITED(wait_status)) << "did not exit normally";
+  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  result.out = out.ReadAll();
+  result.err = err.ReadAll();
+  return result;
+}
+
+TEST(CliProgram, BalancesArgumentsAndStandardInput) {
+  static const struct {
+    Args args;
+    std::string input;
+    std::string out;
+    int status;
+  } cases[] = {
+      {{"H2+O2=H2O"}, "", "2H2+O2=2H2O\n", 0},
+      {{"KMnO4+HCl=KCl+MnCl2+Cl2+H2O"}, "", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O\n", 0},
+      // One line per equation in order; one rejected equation makes the status 1.
+      {{"H2+O2=H2O", "", "Ca(OH)2+HCl=CaCl2+H2O"},
+       "",
+       "2H2+O2=2H2O\n方程式不能为空\nCa(OH)2+2HCl=CaCl2+2H2O\n",
+       1},
+      {{"--lang", "en", "H2O=H2O2", "2h2+O2"},
+       "",
+       "This chemical equation is wrong and cannot be balanced; check it\n"
+       "Element symbols are written wrongly, for example in the wrong letter case\n",
+       1},
+      // Arguments win over standard input; "-" among them is an equation.
+      {{"H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
+      {{"--", "-x"}, "", "方程式中存在有非法字符\n", 1},
+      // Standard input: "\r\n" and "\n" lines, an empty line, no final terminator.
+      {{}, "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2", "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n", 1},
+      {{"-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
+      {{"--lang=en"}, std::string("H2+O2=H2\0O\n", 11), "The equation contains illegal characters\n", 1},
+      {{}, "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
+    const RunResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(CliProgram, JsonLines) {
+  const RunResult run = RunCli({"--json", "--lang", "en"},
+                               "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
+  EXPECT_EQ(run.status, 1);
+  std::istringstream lines(run.out);
+  std::vector<nlohmann::json> objects;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_NO_THROW(objects.push_back(nlohmann::json::parse(line))) << line;
+  }
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0], nlohmann::json::parse(
+                            R"({"equation":"H2+O2=H2O","code":0,"result":"2H2+O2=2H2O"})"));
+  EXPECT_EQ(objects[1]["equation"], "\xEF\xBF\xBD\xEF\xBF\xBD=H2");
+  EXPECT_EQ(objects[1]["code"], 2);
+  EXPECT_EQ(objects[1]["message"], "The equation contains illegal characters");
+  EXPECT_EQ(objects[2]["code"], 10);
+  EXPECT_FALSE(objects[2].contains("result"));
+}
+
+// A line of 10 MB is one equation, and the lines after it keep their order.
+TEST(CliProgram, VeryLongLine) {
+  const std::string longLine = std::string(10 << 20, 'H') + "=H";
+  const RunResult run = RunCli({"--lang", "en"}, "H2+O2=H2O\n" + longLine + "\nH2+O2=H2O\n");
+  EXPECT_EQ(run.out,
+            "2H2+O2=2H2O\n"
+            "The equation is too long: each side may have at most 49 characters and at most 20 "
+            "terms\n"
+            "2H2+O2=2H2O\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+// Someone typing at a terminal sees each answer before typing the next line:
+// the answer must arrive while standard input is still open.
+TEST(CliProgram, AnswersEachLineBeforeTheNextArrives) {
+  int toCli[2], fromCli[2];
+  ASSERT_EQ(pipe(toCli), 0);
+  ASSERT_EQ(pipe(fromCli), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toCli[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromCli[1], STDOUT_FILENO);
+  for (int fd : {toCli[0], toCli[1], fromCli[0], fromCli[1]}) {
+    posix_spawn_file_actions_addclose(&actions, fd);
+  }
+  char* argv[] = {const_cast<char*>(VARNEX_CLI_PATH), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, VARNEX_CLI_PATH, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toCli[0]);
+  close(fromCli[1]);
+
+  static const struct {
+    std::string line;
+    std::string answer;
+  } exchanges[] = {
+      {"H2+O2=H2O\n", "2H2+O2=2H2O\n"},
+      {"Fe2O3+CO=Fe+CO2\n", "Fe2O3+3CO=2Fe+3CO2\n"},
+  };
+  for (const auto& e : exchanges) {
+    ASSERT_EQ(write(toCli[1], e.line.data(), e.line.size()), static_cast<ssize_t>(e.line.size()));
+    std::string got;
+    while (got.size() < e.answer.size()) {
+      pollfd ready{fromCli[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 5000), 1) << "no answer within 5 s to " << e.line;
+      char buffer[256];
+      const ssize_t n = read(fromCli[0], buffer, sizeof buffer);
+      ASSERT_GT(n, 0);
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, e.answer);
+  }
+  close(toCli[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fromCli[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(CliProgram, UsageErrorsHelpAndVersion) {
+  static const struct {
+    Args args;
+    int status;
+    bool out;  // whether something is printed on standard output
+    bool err;  // whether something is printed on standard error
+  } cases[] = {
+      {{"--bogus", "H2+O2=H2O"}, 2, false, true},
+      {{"--lang", "fr", "H2+O2=H2O"}, 2, false, true},
+      {{"--help"}, 0, true, false},
+      {{"--version"}, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult run = RunCli(c.args, "H2+O2=H2O\n");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(!run.out.empty(), c.out) << run.out;
+    EXPECT_EQ(!run.err.empty(), c.err) << run.err;
+  }
+  EXPECT_EQ(RunCli({"--version"}).out, "varnex-cli 1.0.0\n");
+}
+
+}  // namespace
