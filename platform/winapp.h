@@ -1,0 +1,42 @@
+// The application object and the program's start. The program defines one
+// global object of a class derived from CWinApp; the layer's main() opens
+// the display and calls its InitInstance, and the program ends when
+// InitInstance returns FALSE.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/window.h"
+
+class CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  // Starts the program's work; FALSE ends the program when it returns.
+  virtual BOOL InitInstance();
+  // The program's exit status.
+  virtual int ExitInstance();
+
+  // The icon resource's handle; nullptr when there is none.
+  HICON LoadIcon(UINT nIDResource) const;
+  // Shows the program's help. The program ships no help content, so there is
+  // nothing to show.
+  void OnHelp();
+
+  CWnd* m_pMainWnd = nullptr;
+  CString m_strAppName;
+  CString m_strRegistryKey;
+
+ protected:
+  // Names the settings key. The program keeps no settings, so only the name
+  // is remembered; nothing is stored.
+  void SetRegistryKey(LPCTSTR lpszRegistryKey);
+};
+
+// The one application object; nullptr before it is constructed.
+CWinApp* AfxGetApp();
+// Allows hosted controls in dialogs; none are hosted here, so nothing to do.
+void AfxEnableControlContainer();
+// Readies the common controls; the back end's widgets need nothing more.
+void InitCommonControls();
+int GetSystemMetrics(int nIndex);
