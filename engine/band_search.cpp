@@ -19,6 +19,7 @@ struct Odometer {
   Coefficient lower[kMaxTerms] = {};
   Coefficient upper[kMaxTerms] = {};
   uint64_t tests = 0;
+  uint64_t maxTests = UINT64_MAX;
 
   // Resets a wheel that has run past its window: a reactant to the smallest
   // multiple of its step not below the lower bound, a product to the bound.
@@ -46,6 +47,7 @@ struct Odometer {
     const int last = links.terms - 1;
     int pos = last;
     for (;;) {
+      if (tests == maxTests) return false;
       ++tests;
       if (eq.IsBalanced(links.reactants, links.terms, links.elements, cur) == 0) return true;
       if (!links.linked[pos] && cur[pos] < upper[pos]) {
@@ -67,19 +69,22 @@ struct Odometer {
 }  // namespace
 
 SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
-                             Coefficient* curvalue) {
+                             Coefficient* curvalue, uint64_t maxTests) {
   const int T = links.terms;
   for (int t = 0; t < T; ++t) curvalue[t] = links.addvalue[t];
   SearchOutcome outcome;
   if (!links.usable || T < 2) return outcome;
 
   Odometer odo{eq, links, curvalue};
+  odo.maxTests = maxTests;
   for (int t = 0; t < T; ++t) {
     odo.lower[t] = 1;
     odo.upper[t] = kBandWidth;
   }
-  if (odo.Pass()) {
-    outcome = SearchOutcome{true, 0, 0, odo.tests};
+  if (odo.Pass()) return SearchOutcome{true, 0, 0, odo.tests, false};
+  if (odo.tests == maxTests) {
+    outcome.tests = odo.tests;
+    outcome.stopped = true;
     return outcome;
   }
   for (int band = 1; band < kBandCount; ++band) {
@@ -92,7 +97,12 @@ SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
         odo.upper[j] = sum < T - 1 ? low - 1 : high;
         curvalue[j] = links.addvalue[j];
       }
-      if (odo.Pass()) return SearchOutcome{true, band, shift, odo.tests};
+      if (odo.Pass()) return SearchOutcome{true, band, shift, odo.tests, false};
+      if (odo.tests == maxTests) {
+        outcome.tests = odo.tests;
+        outcome.stopped = true;
+        return outcome;
+      }
     }
   }
   outcome.tests = odo.tests;

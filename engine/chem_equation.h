@@ -71,7 +71,8 @@ class CChemEquation {
   void MergeAtoms(int termCount);
   // Fills m_elements and m_matrix; returns the number of distinct elements.
   int BuildMatrix(int termCount);
-  // Finds the coefficients and writes m_result.
+  // Finds the coefficients and writes m_result; code 10 when no balancing has
+  // all coefficients positive.
   void Solve(int termCount, int elementCount);
   // 0 when the coefficients balance every element, -1 otherwise (also for
   // no element at all).
@@ -110,5 +111,8 @@ class CChemEquation {
   int CheckBrackets();
   int CheckSides();
   int CheckRatios();
-  void WriteResult(int reactantCount, int termCount, const Coefficient* coefficients);
+  // Writes m_result from the decimal text of each coefficient; false when the
+  // text does not fit.
+  bool WriteResult(int reactantCount, int termCount,
+                   const char (*coefficients)[varnex::kCoefficientChars]);
 };

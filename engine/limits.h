@@ -25,6 +25,8 @@ inline constexpr int kInputChars = 1000;
 inline constexpr int kMaxInputLength = kInputChars - 1;
 // The result text: room for every term with a coefficient of up to 19 digits.
 inline constexpr int kResultChars = 1080;
+// One coefficient of the result as decimal text, with its NUL.
+inline constexpr int kCoefficientChars = 80;
 // Largest count, multiplier or product of them that the expansion accepts.
 inline constexpr int kMaxNumber = 9999;
 

@@ -9,40 +9,29 @@ using namespace varnex;
 
 namespace {
 
-// Appends text at *pos, never past the end of the buffer.
-void Append(char* buffer, int* pos, const char* text) {
-  for (; *text != '\0' && *pos < kResultChars - 1; ++text) buffer[(*pos)++] = *text;
-  buffer[*pos] = '\0';
-}
-
-// Appends the coefficient in full, however many digits it has.
-void AppendCoefficient(char* buffer, int* pos, Coefficient value) {
-  if (value <= 1) return;
-  char tmpStr[24];
-  int n = 0;
-  char reversed[24];
-  do {
-    reversed[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = 0; i < n; ++i) tmpStr[i] = reversed[n - 1 - i];
-  tmpStr[n] = '\0';
-  Append(buffer, pos, tmpStr);
+// Appends text at *pos; false when it does not fit.
+bool Append(char* buffer, int* pos, const char* text) {
+  const size_t length = std::strlen(text);
+  if (*pos + length >= size_t(kResultChars)) return false;
+  std::memcpy(buffer + *pos, text, length + 1);
+  *pos += int(length);
+  return true;
 }
 
 }  // namespace
 
-void CChemEquation::WriteResult(int reactantCount, int termCount,
-                                const Coefficient* coefficients) {
+bool CChemEquation::WriteResult(int reactantCount, int termCount,
+                                const char (*coefficients)[kCoefficientChars]) {
   int pos = 0;
   m_result[0] = '\0';
   for (int t = 0; t < termCount; ++t) {
-    if (t == reactantCount) {
-      Append(m_result, &pos, "=");
-    } else if (t > 0) {
-      Append(m_result, &pos, "+");
+    const char* separator = t == reactantCount ? "=" : t > 0 ? "+" : "";
+    // A coefficient of 1 is not written.
+    const bool one = std::strcmp(coefficients[t], "1") == 0;
+    if (!Append(m_result, &pos, separator) || (!one && !Append(m_result, &pos, coefficients[t])) ||
+        !Append(m_result, &pos, m_display[t])) {
+      return false;
     }
-    AppendCoefficient(m_result, &pos, coefficients[t]);
-    Append(m_result, &pos, m_display[t]);
   }
+  return true;
 }

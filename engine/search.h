@@ -38,13 +38,33 @@ struct SearchOutcome {
   int band = -1;       // band of the balanced candidate
   int shift = -1;      // shift of its pass (0 in band 0)
   uint64_t tests = 0;  // candidates tested, the balanced one included
+  bool stopped = false;  // the test limit ran out first
 };
 
 // The band search exactly as the odometer runs it: tests every candidate in
 // order and stops at the first balanced one. On exhaustion, curvalue holds
 // what the last carry left. Its cost grows with the power of the number of
-// free terms; it is the reference the fast search is tested against.
+// free terms; it is the reference the fast search is tested against, and
+// maxTests lets a test stop it early.
 SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
-                             Coefficient* curvalue);
+                             Coefficient* curvalue, uint64_t maxTests = UINT64_MAX);
+
+}  // namespace varnex
+
+namespace varnex {
+
+// What the fast search ended with.
+enum class FastResult { kFound, kExhausted, kGaveUp };
+
+// Finds the candidate the odometer meets first without visiting the ones that
+// cannot balance; same coefficients, same band and shift. Spends at most
+// budget steps; kGaveUp when that was not enough, or when the numbers of the
+// equation do not fit machine integers.
+FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, Coefficient* curvalue,
+                      uint64_t budget, SearchOutcome* outcome);
+
+// Steps the engine spends at most on the fast search of one equation (about
+// 100 ms on a slow machine); the answer never depends on the clock.
+inline constexpr uint64_t kSearchBudget = 4000000;
 
 }  // namespace varnex

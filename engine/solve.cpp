@@ -1,14 +1,58 @@
 // Solve: the coefficient search and the result text.
-#include "engine/chem_equation.h"
+//
+// The answer is the first balanced candidate of the band search (coefficients
+// up to 600, linked products derived). When that search cannot meet one
+// (a coefficient above 600, links that miss every balancing) or cannot
+// establish it within its step budget, the answer is an exact balancing
+// instead: the smallest one when they form a one-dimensional family.
+#include <gmpxx.h>
+
+#include "engine/null_space.h"
 #include "engine/search.h"
 
 using namespace varnex;
 
+namespace {
+
+void Decimal(Coefficient value, char* out) {
+  char reversed[24];
+  int n = 0;
+  do {
+    reversed[n++] = char('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  out[n] = '\0';
+}
+
+}  // namespace
+
 void CChemEquation::Solve(int termCount, int elementCount) {
   const int reactants = CountReactants(m_input);
+  char text[kMaxTerms][kCoefficientChars];
+
+  // Every balanced candidate is a balancing with positive coefficients; when
+  // there is none, no search can succeed.
+  mpz_class exact[kMaxTerms];
+  if (!ExactBalancing(*this, reactants, termCount, elementCount, exact)) {
+    m_error = kErrUnbalanceable;
+    return;
+  }
+
   LinkTable links;
   BuildLinks(*this, reactants, termCount, elementCount, &links);
   Coefficient curvalue[kMaxTerms];
-  OdometerSearch(*this, links, curvalue);
-  WriteResult(reactants, termCount, curvalue);
+  SearchOutcome outcome;
+  if (FastSearch(*this, links, curvalue, kSearchBudget, &outcome) == FastResult::kFound) {
+    for (int t = 0; t < termCount; ++t) Decimal(curvalue[t], text[t]);
+  } else {
+    for (int t = 0; t < termCount; ++t) {
+      if (mpz_sizeinbase(exact[t].get_mpz_t(), 10) + 2 > size_t(kCoefficientChars)) {
+        m_error = kErrNumberTooLarge;
+        return;
+      }
+      mpz_get_str(text[t], 10, exact[t].get_mpz_t());
+    }
+  }
+  if (!WriteResult(reactants, termCount, text)) m_error = kErrNumberTooLarge;
 }

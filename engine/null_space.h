@@ -1,0 +1,40 @@
+// Exact linear algebra on the composition matrix: every balancing of an
+// equation lies in the null space of the signed matrix (reactant rows
+// positive, product rows negative). Computed once per equation with GMP; the
+// numbers of an elimination over 20 terms and 50 elements do not fit in 64 bits.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstdint>
+
+#include "engine/chem_equation.h"
+
+namespace varnex {
+
+// The null space written in terms of some of its coordinates, the pivots:
+// every balancing c satisfies c[j] = sum_i mu[j][i] * c[pivots[i]] / den[j].
+// Pivots are taken greedily in the order given, so a coordinate that follows
+// its pivots in that order depends only on them.
+struct PivotForm {
+  int dimension = 0;
+  int pivots[kMaxTerms];
+  int64_t mu[kMaxTerms][kMaxTerms];
+  int64_t den[kMaxTerms];
+  // False when some mu or den needs more than 31 bits: the fast search then
+  // cannot work in machine integers.
+  bool small = true;
+};
+
+// order lists the T coordinates in the order pivots are chosen.
+void BuildPivotForm(const CChemEquation& eq, int reactants, int terms, int elements,
+                    const int* order, PivotForm* form);
+
+// A balancing with every coefficient a positive whole number and no common
+// factor: the smallest one when the balancings form a one-dimensional family,
+// else one of smallest sum. False when no balancing has all coefficients
+// positive.
+bool ExactBalancing(const CChemEquation& eq, int reactants, int terms, int elements,
+                    mpz_class* coefficients);
+
+}  // namespace varnex
