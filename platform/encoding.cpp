@@ -15,19 +15,24 @@ namespace {
 constexpr const char* kGbk = "CP936";
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-// Bytes of the UTF-8 sequence that starts with lead (1 for a stray byte).
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC2 && lead < 0xE0) return 2;
-  return 1;
+// Bytes that make up the one UTF-8 character at p: the lead byte and the
+// continuation bytes that follow it, as many as the lead byte announces.
+size_t Utf8SequenceLength(const char* p, size_t left) {
+  auto lead = static_cast<unsigned char>(p[0]);
+  size_t want = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+              : lead >= 0xF0 && lead < 0xF5 ? 4 : 1;
+  size_t n = 1;
+  while (n < want && n < left && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
+  return n;
 }
 
 // Bytes of the UTF-16 character at p: a surrogate pair is one character.
 size_t Utf16SequenceLength(const char* p, size_t left) {
-  char16_t unit;
-  std::memcpy(&unit, p, sizeof unit);
-  return unit >= 0xD800 && unit < 0xDC00 && left >= 2 * sizeof unit ? 2 * sizeof unit : sizeof unit;
+  char16_t unit[2] = {0, 0};
+  std::memcpy(unit, p, std::min(left, sizeof unit));
+  bool pair = left >= sizeof unit && unit[0] >= 0xD800 && unit[0] < 0xDC00 &&
+              unit[1] >= 0xDC00 && unit[1] < 0xE000;
+  return pair ? 2 * sizeof(char16_t) : sizeof(char16_t);
 }
 
 // Converts input; at an input sequence iconv cannot convert, writes
@@ -47,12 +52,13 @@ std::string Convert(const char* to, const char* from, const char* data, size_t s
     char* outPtr = buffer;
     size_t outLeft = sizeof buffer;
     size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    int error = errno;  // before anything else can change it
     out.append(buffer, outPtr);
     if (rc != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) continue;
+    if (error == E2BIG) continue;
     // EILSEQ: a character the target cannot hold or a malformed sequence;
     // EINVAL: a sequence cut off at the end.
-    size_t n = errno == EINVAL ? inLeft : std::min(inLeft, skip(in, inLeft));
+    size_t n = error == EINVAL ? inLeft : std::min(inLeft, skip(in, inLeft));
     out.append(replacement);
     in += n;
     inLeft -= n;
@@ -68,7 +74,7 @@ constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
 std::string Utf8ToGbk(std::string_view utf8) {
   return Convert(kGbk, "UTF-8", utf8.data(), utf8.size(), kGbkReplacement,
-                 [](const char* p, size_t) { return Utf8SequenceLength(static_cast<unsigned char>(*p)); });
+                 Utf8SequenceLength);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

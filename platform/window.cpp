@@ -167,7 +167,13 @@ CString CWnd::GetDlgItemText(int nID) const {
 }
 
 void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString) {
-  if (m_native) m_native->SetItemText(nID, CString(lpszString));
+  if (!m_native) return;
+  // A control that already reads as this text is left alone: a character
+  // that GBK cannot hold reads as "？", and writing that back would replace
+  // what the user typed. It also keeps the caret where it is.
+  CString text(lpszString);
+  if (m_native->GetItemText(nID) == text) return;
+  m_native->SetItemText(nID, text);
 }
 
 void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }

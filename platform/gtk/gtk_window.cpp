@@ -291,10 +291,7 @@ CString GtkDialogWindow::GetItemText(int id) const {
 void GtkDialogWindow::SetItemText(int id, const CString& text) {
   auto it = m_items.find(id);
   if (it == m_items.end()) return;
-  // A line that already holds this text is left alone, so that characters
-  // GBK cannot hold, which read back as "？", stay as the user typed them.
-  if (GetItemText(id) == text) return;
-  std::string utf8 = encoding::GbkToUtf8(text.GetString());
+  std::string utf8 = encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
   GtkWidget* w = it->second;
   if (GTK_IS_ENTRY(w)) {
     gtk_entry_set_text(GTK_ENTRY(w), utf8.c_str());

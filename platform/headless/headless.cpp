@@ -46,7 +46,7 @@ namespace testing {
 DialogDriver::DialogDriver(CDialog& owner, const DialogTemplate& tpl)
     : m_owner(owner), m_template(tpl) {
   for (const DialogItemTemplate& item : tpl.items) {
-    if (item.id != -1) m_texts[item.id] = CString(encoding::Utf16ToGbk(item.text ? item.text : u""));
+    if (item.id != -1) m_texts[item.id] = encoding::Utf16ToUtf8(item.text ? item.text : u"");
   }
   CRect size = MapDialogRect(kBaseUnits, 0, 0, tpl.cx, tpl.cy);
   m_client = CRect(0, 0, size.Width(), size.Height());
@@ -65,7 +65,7 @@ void DialogDriver::Type(int id, std::string_view utf8) {
     throw std::logic_error("Type: control " + std::to_string(id) + " is not an editable line");
   }
   m_focus = id;
-  m_texts[id] = CString(encoding::Utf8ToGbk(utf8));
+  m_texts[id] = std::string(utf8);
 }
 
 void DialogDriver::Click(int id) {
@@ -105,15 +105,17 @@ void DialogDriver::Minimize(int clientWidth, int clientHeight) {
 
 void DialogDriver::Paint() { m_owner.SendMessage(WM_PAINT); }
 
-std::string DialogDriver::Text(int id) const { return encoding::GbkToUtf8(GetItemText(id).GetString()); }
-
-CString DialogDriver::GetItemText(int id) const {
+std::string DialogDriver::Text(int id) const {
   auto it = m_texts.find(id);
-  return it != m_texts.end() ? it->second : CString();
+  return it != m_texts.end() ? it->second : std::string();
 }
 
+CString DialogDriver::GetItemText(int id) const { return CString(encoding::Utf8ToGbk(Text(id))); }
+
 void DialogDriver::SetItemText(int id, const CString& text) {
-  if (auto it = m_texts.find(id); it != m_texts.end()) it->second = text;
+  if (auto it = m_texts.find(id); it != m_texts.end()) {
+    it->second = encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
+  }
 }
 
 void DialogDriver::FocusFirstTabStop() {

@@ -3,9 +3,9 @@
 // the window's DialogDriver: typing, clicking, pressing keys, minimising.
 //
 // DoModal builds the window, runs the script queued with OnNextModal as the
-// user, and returns when the dialog has ended. Typed text goes through the
-// same UTF-8 to GBK conversion as the GTK widgets, so a test types and reads
-// UTF-8 and the program sees its 8-bit text.
+// user, and returns when the dialog has ended. Like a GTK widget, a control
+// holds UTF-8 and converts to and from GBK when the program reads or sets
+// it, so a test types and reads UTF-8 and the program sees its 8-bit text.
 #pragma once
 
 #include <functional>
@@ -78,7 +78,7 @@ class DialogDriver : public NativeWindow {
 
   CDialog& m_owner;
   const DialogTemplate& m_template;
-  std::map<int, CString> m_texts;
+  std::map<int, std::string> m_texts;  // UTF-8
   int m_focus = 0;
   bool m_ended = false;
   bool m_iconic = false;
