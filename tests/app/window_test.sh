@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# window_test.sh VARNEX SCREENSHOT
+#
+# Uses the window program as a person would, on a private Xvfb display with a
+# window manager: types into the input line with xdotool, clicks the buttons,
+# and reads the lines back by selecting them and copying them to the real
+# clipboard. Every wait is for an event (the display is up, the window is
+# mapped and focused, the clipboard changed, the program ended), polled every
+# 20 ms and given up after 10 s; nothing sleeps for a fixed time.
+# Leaves a screenshot of the window with a balanced equation at SCREENSHOT.
+set -euo pipefail
+
+varnex=$1
+screenshot=$2
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Ended: gone, or a zombie waiting for this script to collect its status.
+ended() {
+  local pid comm state
+  read -r pid comm state _ 2>/dev/null <"/proc/$app/stat" || return 0
+  [ "$state" = Z ]
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${DISPLAY:-}" ] && /usr/bin/import -window root "$work/failure.png" 2>/dev/null; then
+    cp "$work/failure.png" "${screenshot%.png}-failure.png"
+    echo "screen at the failure: ${screenshot%.png}-failure.png" >&2
+  fi
+  if [ -n "${app:-}" ] && ended; then echo "the program is no longer running" >&2; fi
+  if [ -s "$work/varnex.log" ]; then sed 's/^/varnex: /' "$work/varnex.log" >&2; fi
+  exit 1
+}
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+  local what=$1 i
+  shift
+  for ((i = 0; i < 500; i++)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  fail "timed out waiting for $what"
+}
+
+# --- The display, the window manager and the program ---
+
+# -noreset: without it the server resets whenever its last client leaves,
+# and a client connecting at that moment fails to open the display.
+Xvfb -noreset -nolisten tcp -displayfd 3 -screen 0 800x600x24 \
+  3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for "Xvfb to start" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+matchbox-window-manager -use_titlebar yes 2>"$work/wm.log" &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "the window manager" wm_ready
+
+GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 NO_AT_BRIDGE=1 "$varnex" >"$work/varnex.log" 2>&1 &
+app=$!
+pids+=($app)
+
+window=
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Varnex ' 2>/dev/null | head -n1)
+  [ -n "$window" ]
+}
+wait_for "the window to be mapped" find_window
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+wait_for "the window to get the focus" has_focus
+
+read -r left top width height < <(xwininfo -id "$window" | awk '
+  /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+  /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+# The screen point at dialog units (X, Y) of the 239 by 99 template.
+at() { echo "$((left + width * $1 / 239)) $((top + height * $2 / 99))"; }
+input_line=$(at 117 30)
+result_line=$(at 115 62)
+balance_button=$(at 178 85)
+reset_button=$(at 47 85)
+
+# --- Reading a line through the clipboard ---
+
+sentinel=0
+# Owns SELECTION with a new sentinel text and waits until it reads back:
+# xclip returns before it owns the selection.
+put_sentinel() {
+  sentinel=$((sentinel + 1))
+  printf 'sentinel-%d' "$sentinel" | xclip -selection "$1" -i >/dev/null 2>&1
+  wait_for "the $1 sentinel" selection_is "$1" "sentinel-$sentinel"
+}
+selection() { xclip -o -selection "$1" 2>/dev/null || true; }
+selection_is() { [ "$(selection "$1")" = "$2" ]; }
+clipboard_changed() { ! selection_is clipboard "sentinel-$sentinel"; }
+
+# The text of the line at the point X Y: select all of it and copy it.
+# Copying an empty line leaves the clipboard as it was, so use read_empty there.
+read_line() {
+  put_sentinel clipboard
+  xdotool mousemove $1 $2 click 1 key ctrl+a ctrl+c
+  wait_for "the copied text" clipboard_changed
+  selection clipboard
+}
+
+expect_line() {
+  local name=$1 expected=$3 actual
+  actual=$(read_line $2)
+  [ "$actual" = "$expected" ] || fail "$name: expected '$expected', got '$actual'"
+  echo "ok: $name shows '$actual'"
+}
+
+# Replaces the input line's text by typing.
+type_equation() {
+  xdotool mousemove $input_line click 1 key ctrl+a
+  xdotool type "$1"
+}
+
+# --- As a person uses it ---
+
+# The input line has the focus from the start: type without clicking it.
+xdotool type 'H2+O2=H2O'
+xdotool mousemove $balance_button click 1
+expect_line "the result of H2+O2=H2O" "$result_line" '2H2+O2=2H2O'
+expect_line "the input line after Balance" "$input_line" 'H2+O2=H2O'
+
+type_equation 'H2 +O2=H2O'
+xdotool mousemove $balance_button click 1
+expect_line "a text with a space" "$result_line" '方程式中存在有非法字符'
+
+# A full-width plus goes through the widgets' GBK conversion as bytes above 0x7F.
+type_equation 'H2＋O2=H2O'
+xdotool mousemove $balance_button click 1
+expect_line "a full-width plus" "$result_line" '方程式中存在有非法字符'
+
+# Enter in the input line balances and leaves the window open.
+type_equation 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O'
+xdotool key Return
+expect_line "Enter in the input line" "$result_line" '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O'
+find_window || fail "the window closed on Enter"
+
+# The screenshot: caret off the selection, pointer off the buttons, and the
+# picture taken once two captures in a row agree (the window has redrawn).
+xdotool key Home mousemove 0 0
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+capture_settled() {
+  /usr/bin/import -window "$frame" "$work/a.png" 2>/dev/null &&
+    /usr/bin/import -window "$frame" "$work/b.png" 2>/dev/null &&
+    cmp -s "$work/a.png" "$work/b.png"
+}
+wait_for "the window to redraw" capture_settled
+cp "$work/b.png" "$screenshot"
+echo "ok: screenshot in $screenshot"
+
+# Reset empties both lines. An empty line copies nothing, so: copy in the
+# result line, then type Z into the input line and select it, which sets the
+# primary selection. Events are handled in order, so once the primary
+# selection reads Z the copy has been handled; the clipboard must still hold
+# the sentinel, and Z alone in the input line shows that it had been emptied.
+xdotool mousemove $reset_button click 1
+put_sentinel clipboard
+put_sentinel primary
+xdotool mousemove $result_line click 1 key ctrl+a ctrl+c
+xdotool mousemove $input_line click 1 type Z
+xdotool key ctrl+a
+primary_changed() { ! selection_is primary "sentinel-$sentinel"; }
+wait_for "the input line's selection" primary_changed
+[ "$(selection primary)" = Z ] || fail "Reset left the input line holding '$(selection primary)'"
+echo "ok: Reset emptied the input line"
+selection_is clipboard "sentinel-$((sentinel - 1))" ||
+  fail "Reset left the result line holding '$(selection clipboard)'"
+echo "ok: Reset emptied the result line"
+
+# Esc ends the program.
+xdotool key Escape
+wait_for "the program to end on Esc" ended
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok: Esc ended the program"

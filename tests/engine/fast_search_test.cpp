@@ -1,0 +1,167 @@
+// The fast search against the odometer: the same first balanced candidate,
+// in the same band and pass, on the worked examples and on thousands of
+// generated equations; and the exact answer where the bands cannot reach one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/search.h"
+#include "tests/engine/balance_helper.h"
+#include "tests/support/equation_generator.h"
+
+using namespace varnex;
+
+namespace {
+
+enum class Agreement { kSame, kDiffer, kOdometerStopped, kNotSearched };
+
+// Runs both searches on one equation; the odometer stops after maxTests.
+Agreement Compare(const std::string& text, uint64_t maxTests, std::string* why) {
+  CChemEquation eq;
+  eq.SetEquation(text.data(), text.size());
+  eq.Balance();
+  // Only equations that reach the search (code 10 here means no positive
+  // balancing, found after the checks).
+  if (eq.m_error != 0 && eq.m_error != kErrUnbalanceable) return Agreement::kNotSearched;
+  if (eq.m_termCount == 0 || eq.m_matrix[0][0] < 0) return Agreement::kNotSearched;
+  LinkTable links;
+  BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
+             &links);
+  Coefficient slow[kMaxTerms], fast[kMaxTerms];
+  SearchOutcome reference = OdometerSearch(eq, links, slow, maxTests);
+  if (reference.stopped) return Agreement::kOdometerStopped;
+  SearchOutcome outcome;
+  FastResult result = FastSearch(eq, links, fast, kSearchBudget, &outcome);
+  if (!reference.found) {
+    if (result == FastResult::kExhausted) return Agreement::kSame;
+    *why = result == FastResult::kFound ? "fast search found a candidate the odometer never meets"
+                                        : "fast search gave up";
+    return Agreement::kDiffer;
+  }
+  if (result != FastResult::kFound) {
+    *why = result == FastResult::kGaveUp ? "fast search gave up" : "fast search exhausted";
+    return Agreement::kDiffer;
+  }
+  std::vector<Coefficient> a(slow, slow + links.terms), b(fast, fast + links.terms);
+  if (a != b || reference.band != outcome.band || reference.shift != outcome.shift) {
+    *why = "different candidate or pass";
+    return Agreement::kDiffer;
+  }
+  return Agreement::kSame;
+}
+
+TEST(FastSearch, SameAsOdometerOnWorkedExamples) {
+  const char* examples[] = {
+      "H2+O2=H2O",
+      "N2+H2=NH3",
+      "O2=O3",
+      "H2=H2",
+      "Fe2O3+CO=Fe+CO2",
+      "KMnO4+HCl=KCl+MnCl2+Cl2+H2O",
+      "C8H18+O2=CO2+H2O",
+      "C100H202+O2=CO2+H2O",
+      "Cu+HNO3=Cu(NO3)2+NO+H2O",
+      "Cl2+NaOH=NaCl+NaClO3+H2O",
+      "Ca(OH)2+HCl=CaCl2+H2O",
+      "C+O2=CO+CO2",
+      "H2+O2=H2O+H2O2",
+      "KClO3=KCl+O2",
+      "C2H4+C3H6=C5H10",
+      "NaHCO3=Na2CO3+H2O+CO2",
+      "CH4+O2=CO2+H2O",
+      "C300H602+O2=CO2+H2O",  // every band exhausted
+  };
+  for (const char* text : examples) {
+    SCOPED_TRACE(text);
+    std::string why;
+    EXPECT_EQ(Compare(text, UINT64_MAX, &why), Agreement::kSame) << why;
+  }
+}
+
+// Generated equations: balanceable ones built from a random positive
+// coefficient vector, and arbitrary ones. The odometer is stopped where it
+// would take long; each group must still compare most of its equations.
+TEST(FastSearch, SameAsOdometerOnGeneratedEquations) {
+  struct Group {
+    const char* name;
+    uint64_t seed;
+    int count;
+    bool balanceable;
+    generated::GeneratorOptions options;
+  } groups[] = {
+      {"small", 1, 1500, true, {}},
+      {"many terms", 2, 600, true, {4, 4, 6, 4, 3, 0.3}},
+      {"large coefficients", 3, 400, true, {2, 3, 4, 9, 6, 0.5}},
+      {"no brackets", 4, 500, true, {3, 3, 5, 4, 4, 0.0}},
+      {"arbitrary", 5, 1500, false, {}},
+  };
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.name);
+    generated::EquationGenerator gen(g.seed, g.options);
+    int compared = 0, searched = 0;
+    for (int i = 0; i < g.count; ++i) {
+      const std::string text = g.balanceable ? gen.Balanceable() : gen.Arbitrary();
+      std::string why;
+      Agreement a = Compare(text, 200000, &why);
+      if (a == Agreement::kNotSearched) continue;
+      ++searched;
+      if (a == Agreement::kOdometerStopped) continue;
+      ++compared;
+      EXPECT_EQ(a, Agreement::kSame) << text << ": " << why;
+    }
+    if (g.balanceable) {
+      EXPECT_GT(compared, searched * 3 / 4) << compared << " of " << searched;
+    }
+  }
+}
+
+// Equations on which the odometer tests millions of candidates (a tenth of a
+// second to a second on this machine) before its first balanced one.
+TEST(FastSearch, SameAsOdometerWhereItIsSlow) {
+  const char* slow[] = {
+      "C100H202+O2=CO2+H2O",
+      "(K3O2)2+Cl6K2+O6=OCl+Cl5+K5",
+      "S2C6+C=C4S5+C3+S6+S2",
+      "NaMn2=Na2Mn5+Na6+Na5Mn2+Mn5",
+      "K5H6+HK6+K6H3=K+H3",
+      "S4+SNa4+Na6N5S2+K2=N3Na5S2+K5+N2",
+      "C2+PS5+C6Na5=S5+Na4P2+C3+Na5S2",
+  };
+  for (const char* text : slow) {
+    SCOPED_TRACE(text);
+    std::string why;
+    EXPECT_EQ(Compare(text, UINT64_MAX, &why), Agreement::kSame) << why;
+  }
+}
+
+// Where the bands cannot reach a balancing, the exact one is written; where
+// no balancing has all coefficients positive, code 10.
+TEST(FastSearch, ExactAnswerBeyondTheBands) {
+  struct Case {
+    const char* input;
+    int code;
+    const char* expected;
+  } cases[] = {
+      {"C300H602+O2=CO2+H2O", 0, "2C300H602+901O2=600CO2+602H2O"},
+      {"CH1000=CH2+CH2000", 0, "999CH1000=500CH2+499CH2000"},
+      {"CH999=CH2+CH2000", 0, "1998CH999=1001CH2+997CH2000"},
+      {"C1000H2002+O2=CO2+H2O", 0, "2C1000H2002+3001O2=2000CO2+2002H2O"},
+      // Balancings exist, but none with all coefficients positive.
+      {"H2+O2=H2O+O2+H2O2+O3+O4", 0, nullptr},
+      {"H2O+O2=H2O+O2", 0, "H2O+O2=H2O+O2"},
+      {"H2O+CO=H2O+CO2", kErrUnbalanceable, nullptr},
+      {"CO+O2=CO2+C", 0, "4CO+O2=3CO2+C"},
+      {"H2+O2+N2=H2O+NO2+NO", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Outcome out = BalanceText(c.input);
+    EXPECT_EQ(out.code, c.code);
+    if (c.expected != nullptr) {
+      EXPECT_EQ(out.text, c.expected);
+    }
+  }
+}
+
+}  // namespace
