@@ -126,6 +126,17 @@ type_equation() {
   xdotool type "$1"
 }
 
+# Pastes TEXT over the input line's text and waits until the line holds it:
+# the paste completes after the program has fetched the clipboard, so select
+# the line until the primary selection shows the pasted text.
+paste_equation() {
+  printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+  wait_for "the clipboard to hold '$1'" selection_is clipboard "$1"
+  xdotool mousemove $input_line click 1 key ctrl+a ctrl+v
+  input_holds() { xdotool key ctrl+a && selection_is primary "$1"; }
+  wait_for "the input line to hold '$1'" input_holds "$1"
+}
+
 # --- As a person uses it ---
 
 # The input line has the focus from the start: type without clicking it.
@@ -138,8 +149,10 @@ type_equation 'H2 +O2=H2O'
 xdotool mousemove $balance_button click 1
 expect_line "a text with a space" "$result_line" '方程式中存在有非法字符'
 
-# A full-width plus goes through the widgets' GBK conversion as bytes above 0x7F.
-type_equation 'H2＋O2=H2O'
+# A full-width plus goes through the widgets' GBK conversion as bytes above
+# 0x7F. It is pasted: xdotool types a character that has no key by remapping
+# a key for a moment, and a busy program may see the key after it is mapped back.
+paste_equation 'H2＋O2=H2O'
 xdotool mousemove $balance_button click 1
 expect_line "a full-width plus" "$result_line" '方程式中存在有非法字符'
 
