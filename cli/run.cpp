@@ -15,11 +15,14 @@ bool ReadsStandardInput(const Options& options) {
          (options.equations.size() == 1 && options.equations.front() == "-");
 }
 
-// Balances one equation and writes its line; false when it was rejected.
+// Balances one equation and writes its line at once: a person at a terminal
+// sees each answer before typing the next line, and a slow equation does not
+// hold back the answers before it. Returns false when it was rejected.
 bool Emit(std::string_view equation, const Options& options, const Messages& messages,
           std::ostream& out) {
   Outcome outcome = BalanceEquation(equation);
   out << FormatLine(options.format, equation, outcome, messages) << '\n';
+  out.flush();
   return outcome.code == 0;
 }
 
@@ -37,9 +40,8 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   bool allBalanced = true;
   if (ReadsStandardInput(options)) {
     std::string line;
-    while (ReadLine(in, line)) {
+    while (out && ReadLine(in, line)) {
       allBalanced &= Emit(line, options, *messages, out);
-      out.flush();
     }
     if (in.bad()) {
       err << "varnex-cli: cannot read standard input\n";
@@ -47,11 +49,13 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     }
   } else {
     for (const std::string& equation : options.equations) {
+      if (!out) break;
       allBalanced &= Emit(equation, options, *messages, out);
     }
   }
 
-  if (!out.flush()) {
+  // Output that was lost is a failure, not a result.
+  if (!out) {
     err << "varnex-cli: cannot write the output\n";
     return kExitUsage;
   }

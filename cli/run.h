@@ -19,9 +19,8 @@ struct Options {
 };
 
 // Balances every equation of options, or else every line of in, and writes one
-// line per equation to out, in input order; diagnostics go to err. Output is
-// flushed after each line read from in, so a person at a terminal sees each
-// answer at once. Returns the exit status.
+// line per equation to out, in input order, flushed line by line; diagnostics
+// go to err. Returns the exit status.
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace varnex::cli

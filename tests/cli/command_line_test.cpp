@@ -26,8 +26,8 @@ Parsed Parse(const Args& args) {
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   Parsed parsed;
   std::ostringstream out, err;
-  parsed.status = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.options,
-                                   out, err);
+  parsed.status =
+      ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.options, out, err);
   parsed.out = out.str();
   parsed.err = err.str();
   return parsed;
@@ -53,7 +53,9 @@ TEST(CliCommandLine, EquationsArriveAsTyped) {
       {{"A", "--lang", "en", "B", "--json"}, {"A", "B"}, Language::kEnglish, Format::kJson},
       {{"--lang=zh", "A"}, {"A"}, Language::kChinese, Format::kPlain},
       // After "--" nothing is an option, a second "--" included.
-      {{"--json", "--", "-x", "--", "--lang"}, {"-x", "--", "--lang"}, Language::kChinese,
+      {{"--json", "--", "-x", "--", "--lang"},
+       {"-x", "--", "--lang"},
+       Language::kChinese,
        Format::kJson},
   };
   for (const auto& c : cases) {
@@ -69,8 +71,7 @@ TEST(CliCommandLine, EquationsArriveAsTyped) {
 
 TEST(CliCommandLine, UsageErrors) {
   static const Args cases[] = {
-      {"--bogus"}, {"-x"},     {"H2+O2=H2O", "--jso"}, {"--lang", "fr"},
-      {"--lang"},  {"--lang="},
+      {"--bogus"}, {"-x"}, {"H2+O2=H2O", "--jso"}, {"--lang", "fr"}, {"--lang"}, {"--lang="},
   };
   for (const Args& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));

@@ -31,9 +31,9 @@ bool IsAscii(std::string_view text) {
 }
 
 constexpr ErrorCode kAllCodes[] = {
-    kErrEmpty,    kErrIllegalChar,   kErrLetterCase, kErrNotEquation,
-    kErrCoefficient, kErrManyEquals, kErrBrackets,   kErrOneSide,
-    kErrZeroCount, kErrUnbalanceable, kErrTooLong,   kErrNumberTooLarge,
+    kErrEmpty,       kErrIllegalChar,   kErrLetterCase, kErrNotEquation,
+    kErrCoefficient, kErrManyEquals,    kErrBrackets,   kErrOneSide,
+    kErrZeroCount,   kErrUnbalanceable, kErrTooLong,    kErrNumberTooLarge,
 };
 
 TEST(CliMessages, EveryCodeHasADistinctUtf8TextInBothLanguages) {
@@ -96,7 +96,7 @@ TEST(CliGbkToUtf8, Converts) {
       {"H2O", "H2O"},
       {"\xb7\xbd\xb3\xcc", "方程"},
       {"\xa3\xac", "，"},  // full-width comma
-      {"A\xc0\xa8" "B", "A括B"},
+      {"A\xc0\xa8Z", "A括Z"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gbk);

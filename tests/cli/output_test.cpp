@@ -36,8 +36,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 }
 
 TEST(CliOutput, JsonBalanced) {
-  const std::string line =
-      FormatLine(Format::kJson, "H2+O2=H2O", {kOk, "2H2+O2=2H2O"}, Chinese());
+  const std::string line = FormatLine(Format::kJson, "H2+O2=H2O", {kOk, "2H2+O2=2H2O"}, Chinese());
   EXPECT_EQ(line.find('\n'), std::string::npos);
   const auto object = nlohmann::ordered_json::parse(line);
   EXPECT_EQ(Keys(object), (std::vector<std::string>{"equation", "code", "result"}));
@@ -61,15 +60,16 @@ TEST(CliOutput, JsonKeepsEveryEquationReadable) {
     std::string equation;
     std::string parsed;  // the equation as a JSON reader sees it
   } cases[] = {
-      {"\xff\xfe=H2", "\xEF\xBF\xBD\xEF\xBF\xBD=H2"},         // invalid bytes become U+FFFD
-      {"H2\xe6\x96=H2", "H2\xEF\xBF\xBD=H2"},                  // a cut-off UTF-8 character
-      {std::string("H2\0O", 4), std::string("H2\0O", 4)},      // NUL is escaped, not dropped
-      {"\"\\\n\t", "\"\\\n\t"},                                // quotes and control characters
-      {"方程", "方程"},                                          // valid UTF-8 stays
+      {"\xff\xfe=H2", "\xEF\xBF\xBD\xEF\xBF\xBD=H2"},      // invalid bytes become U+FFFD
+      {"H2\xe6\x96=H2", "H2\xEF\xBF\xBD=H2"},              // a cut-off UTF-8 character
+      {std::string("H2\0O", 4), std::string("H2\0O", 4)},  // NUL is escaped, not dropped
+      {"\"\\\n\t", "\"\\\n\t"},                            // quotes and control characters
+      {"方程", "方程"},                                    // valid UTF-8 stays
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
-    const std::string line = FormatLine(Format::kJson, c.equation, {kErrIllegalChar, ""}, English());
+    const std::string line =
+        FormatLine(Format::kJson, c.equation, {kErrIllegalChar, ""}, English());
     EXPECT_EQ(line.find('\n'), std::string::npos);
     nlohmann::json object;
     ASSERT_NO_THROW(object = nlohmann::json::parse(line)) << line;

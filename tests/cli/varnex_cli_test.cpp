@@ -50,13 +50,28 @@ class TempFile {
   std::FILE* m_file;
 };
 
-RunResult RunCli(const Args& args, const std::string& input = "") {
+// Files that stand in for the program's standard input or output; nullptr
+// keeps the temporary file.
+struct Redirect {
+  const char* in = nullptr;
+  const char* out = nullptr;
+};
+
+RunResult RunCli(const Args& args, const std::string& input = "", Redirect redirect = {}) {
   TempFile in, out, err;
   in.Write(input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.fd(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+  if (redirect.in) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, redirect.in, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in.fd(), STDIN_FILENO);
+  }
+  if (redirect.out) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, redirect.out, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+  }
   posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
   std::vector<char*> argv{const_cast<char*>(VARNEX_CLI_PATH)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -100,9 +115,15 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
       {{"H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
       {{"--", "-x"}, "", "方程式中存在有非法字符\n", 1},
       // Standard input: "\r\n" and "\n" lines, an empty line, no final terminator.
-      {{}, "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2", "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n", 1},
+      {{},
+       "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2",
+       "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n",
+       1},
       {{"-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
-      {{"--lang=en"}, std::string("H2+O2=H2\0O\n", 11), "The equation contains illegal characters\n", 1},
+      {{"--lang=en"},
+       std::string("H2+O2=H2\0O\n", 11),
+       "The equation contains illegal characters\n",
+       1},
       {{}, "", "", 0},
   };
   for (const auto& c : cases) {
@@ -115,8 +136,7 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
 }
 
 TEST(CliProgram, JsonLines) {
-  const RunResult run = RunCli({"--json", "--lang", "en"},
-                               "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
+  const RunResult run = RunCli({"--json", "--lang", "en"}, "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
   EXPECT_EQ(run.status, 1);
   std::istringstream lines(run.out);
   std::vector<nlohmann::json> objects;
@@ -124,8 +144,8 @@ TEST(CliProgram, JsonLines) {
     ASSERT_NO_THROW(objects.push_back(nlohmann::json::parse(line))) << line;
   }
   ASSERT_EQ(objects.size(), 3u);
-  EXPECT_EQ(objects[0], nlohmann::json::parse(
-                            R"({"equation":"H2+O2=H2O","code":0,"result":"2H2+O2=2H2O"})"));
+  EXPECT_EQ(objects[0],
+            nlohmann::json::parse(R"({"equation":"H2+O2=H2O","code":0,"result":"2H2+O2=2H2O"})"));
   EXPECT_EQ(objects[1]["equation"], "\xEF\xBF\xBD\xEF\xBF\xBD=H2");
   EXPECT_EQ(objects[1]["code"], 2);
   EXPECT_EQ(objects[1]["message"], "The equation contains illegal characters");
@@ -190,6 +210,26 @@ TEST(CliProgram, AnswersEachLineBeforeTheNextArrives) {
   waitpid(pid, &status, 0);
   close(fromCli[0]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Input that cannot be read and output that cannot be written are failures,
+// not results.
+TEST(CliProgram, ReadAndWriteErrors) {
+  static const struct {
+    Args args;
+    Redirect redirect;
+    const char* diagnostic;
+  } cases[] = {
+      {{}, {.in = "/"}, "cannot read standard input"},
+      {{"H2+O2=H2O"}, {.out = "/dev/full"}, "cannot write the output"},
+      {{}, {.out = "/dev/full"}, "cannot write the output"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.redirect.in ? c.redirect.in : c.redirect.out));
+    const RunResult run = RunCli(c.args, "H2+O2=H2O\n", c.redirect);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.diagnostic), std::string::npos) << run.err;
+  }
 }
 
 TEST(CliProgram, UsageErrorsHelpAndVersion) {
