@@ -25,6 +25,16 @@ int DigitRun(const char* text) {
   return length;
 }
 
+// Whether some digit run of text has a value above 9999.
+bool HasLargeNumber(const char* text) {
+  for (const char* p = text; *p != '\0';) {
+    int length = DigitRun(p);
+    if (length > 0 && ReadNumber(p, length, kMaxNumber) > kMaxNumber) return true;
+    p += length > 0 ? length : 1;
+  }
+  return false;
+}
+
 // Writes value (0 to 9999) in decimal; returns its length.
 int WriteDecimal(int value, char* out) {
   char reversed[8];
@@ -42,13 +52,7 @@ int WriteDecimal(int value, char* out) {
 
 int CChemEquation::ExpandBrackets(char* text) {
   // Every typed number is read by its value; one above 9999 is refused.
-  for (const char* p = text; *p != '\0';) {
-    int length = DigitRun(p);
-    if (length > 0 && ReadNumber(p, length, kMaxNumber) > kMaxNumber) {
-      return m_error = kErrNumberTooLarge;
-    }
-    p += length > 0 ? length : 1;
-  }
+  if (HasLargeNumber(text)) return m_error = kErrNumberTooLarge;
 
   char work[kWorkChars];
   int workLength = int(std::strlen(text));
@@ -105,6 +109,9 @@ int CChemEquation::ExpandBrackets(char* text) {
     DeleteText(work, int(open - work), 1);
     --workLength;
   }
+
+  // Removing brackets can join two digit runs: (H99)(999O) reads H99999O.
+  if (HasLargeNumber(work)) return m_error = kErrNumberTooLarge;
 
   const char* equals = std::strchr(work, '=');
   const int left = equals != nullptr ? int(equals - work) : workLength;

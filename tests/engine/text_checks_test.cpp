@@ -126,6 +126,9 @@ TEST(TextChecks, NumbersAreReadByValue) {
       {"(H2)5000=H2", kErrNumberTooLarge},       // typed multiplier times count
       {"((H)100)100=H2", kErrNumberTooLarge},    // nested multipliers
       {"((H)99)101=H2", kOk},                    // 9999
+      // Removing the brackets joins two digit runs into one count.
+      {"(H9)(999O)=H9999O", kOk},
+      {"(H99)(999O)=H2+O2", kErrNumberTooLarge},
       // A side that grows past 49 bytes in the expansion.
       {"(HeLiBeNeNaMgAlSiClAr)9999=HeLiBeNeNaMgAlSiClAr", kErrTooLong},
       // A number too large decides over a side too long.
