@@ -7,5 +7,7 @@ suggestion::~suggestion() = default;
 
 void suggestion::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(suggestion, CDialog)
 END_MESSAGE_MAP()
+// clang-format on

@@ -42,6 +42,7 @@ constexpr afx::IconGroup kIcons[] = {
     {IDR_MAINFRAME, LANG_CHINESE_SIMPLIFIED_PRC, kIconImages},
 };
 
+// clang-format off
 constexpr std::pair<const char*, const char*> kVersionStrings[] = {
     {"CompanyName", "Varnex"},
     {"FileDescription", "Varnex chemical equation balancer"},
@@ -51,6 +52,7 @@ constexpr std::pair<const char*, const char*> kVersionStrings[] = {
     {"ProductName", "Varnex"},
     {"ProductVersion", "1.0.0.0"},
 };
+// clang-format on
 
 constexpr afx::VersionInfo kVersion = {
     {1, 0, 0, 0}, {1, 0, 0, 0}, LANG_ENGLISH_US, 1252, kVersionStrings};

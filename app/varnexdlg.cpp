@@ -13,8 +13,10 @@ CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()
+// clang-format on
 
 // ---- CBalanceDlg ----
 
@@ -33,6 +35,7 @@ void CBalanceDlg::DoDataExchange(CDataExchange* pDX) {
 // Enter in the input line, in a dialog without an OK button, is the default
 // command IDOK. The original ended the dialog on it, and with it the program,
 // throwing the typed equation away; here it presses Balance.
+// clang-format off
 BEGIN_MESSAGE_MAP(CBalanceDlg, CDialog)
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()
@@ -42,6 +45,7 @@ BEGIN_MESSAGE_MAP(CBalanceDlg, CDialog)
   ON_BN_CLICKED(IDC_SUGGESTION, OnSuggestion)
   ON_COMMAND(IDOK, OnBalance)
 END_MESSAGE_MAP()
+// clang-format on
 
 BOOL CBalanceDlg::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -11,8 +11,9 @@
 class CString {
  public:
   CString() = default;
-  CString(const char* text) : m_text(text != nullptr ? text : "") {}  // NOLINT: implicit like the original
-  CString(std::string_view text) : m_text(text) {}                   // NOLINT
+  CString(const char* text)
+      : m_text(text != nullptr ? text : "") {}      // NOLINT: implicit like the original
+  CString(std::string_view text) : m_text(text) {}  // NOLINT
 
   CString& operator=(const char* text) {
     m_text = text != nullptr ? text : "";

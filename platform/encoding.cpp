@@ -19,8 +19,10 @@ constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF
 // continuation bytes that follow it, as many as the lead byte announces.
 size_t Utf8SequenceLength(const char* p, size_t left) {
   auto lead = static_cast<unsigned char>(p[0]);
-  size_t want = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-              : lead >= 0xF0 && lead < 0xF5 ? 4 : 1;
+  size_t want = lead >= 0xC2 && lead < 0xE0   ? 2
+                : lead >= 0xE0 && lead < 0xF0 ? 3
+                : lead >= 0xF0 && lead < 0xF5 ? 4
+                                              : 1;
   size_t n = 1;
   while (n < want && n < left && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
   return n;
@@ -30,8 +32,8 @@ size_t Utf8SequenceLength(const char* p, size_t left) {
 size_t Utf16SequenceLength(const char* p, size_t left) {
   char16_t unit[2] = {0, 0};
   std::memcpy(unit, p, std::min(left, sizeof unit));
-  bool pair = left >= sizeof unit && unit[0] >= 0xD800 && unit[0] < 0xDC00 &&
-              unit[1] >= 0xDC00 && unit[1] < 0xE000;
+  bool pair = left >= sizeof unit && unit[0] >= 0xD800 && unit[0] < 0xDC00 && unit[1] >= 0xDC00 &&
+              unit[1] < 0xE000;
   return pair ? 2 * sizeof(char16_t) : sizeof(char16_t);
 }
 
@@ -73,8 +75,7 @@ constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";  // U+FFFD
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-  return Convert(kGbk, "UTF-8", utf8.data(), utf8.size(), kGbkReplacement,
-                 Utf8SequenceLength);
+  return Convert(kGbk, "UTF-8", utf8.data(), utf8.size(), kGbkReplacement, Utf8SequenceLength);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

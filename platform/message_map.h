@@ -28,49 +28,60 @@ struct MessageMap {
 
 }  // namespace afx
 
+// clang-format off
+
 // In the class body.
 #define DECLARE_MESSAGE_MAP()                               \
  protected:                                                 \
   static const ::afx::MessageMap* GetThisMessageMap();      \
   const ::afx::MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
-  const ::afx::MessageMap* theClass::GetMessageMap() const {                    \
-    return GetThisMessageMap();                                                 \
-  }                                                                             \
-  const ::afx::MessageMap* theClass::GetThisMessageMap() {                      \
-    using ThisClass [[maybe_unused]] = theClass;                                                 \
-    using TheBaseClass = baseClass;                                             \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
+  const ::afx::MessageMap* theClass::GetMessageMap() const {                   \
+    return GetThisMessageMap();                                                \
+  }                                                                            \
+  const ::afx::MessageMap* theClass::GetThisMessageMap() {                     \
+    using ThisClass [[maybe_unused]] = theClass;                               \
+    using TheBaseClass = baseClass;                                            \
     static const ::afx::MessageMapEntry entries[] = {
 
-#define END_MESSAGE_MAP()                                                        \
-    {0, 0, 0, nullptr}};                                                        \
-    static const ::afx::MessageMap map = {&TheBaseClass::GetThisMessageMap, entries}; \
-    return &map;                                                                \
+#define END_MESSAGE_MAP()                                                       \
+      {0, 0, 0, nullptr}};                                                     \
+    static const ::afx::MessageMap map = {&TheBaseClass::GetThisMessageMap,    \
+                                          entries};                            \
+    return &map;                                                               \
   }
 
-#define ON_COMMAND(id, memberFxn)                                       \
-  {WM_COMMAND, BN_CLICKED, static_cast<UINT>(id),                       \
-   [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {                \
-     static_cast<ThisClass*>(target)->memberFxn();                      \
-     return 0;                                                          \
+// Entries, one per message or command.
+
+#define ON_COMMAND(id, memberFxn)                                \
+  {WM_COMMAND, BN_CLICKED, static_cast<UINT>(id),                \
+   [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {         \
+     static_cast<ThisClass*>(target)->memberFxn();               \
+     return 0;                                                   \
    }},
 
 #define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
 
-#define ON_WM_SYSCOMMAND()                                                   \
-  {WM_SYSCOMMAND, 0, 0, [](::CCmdTarget* target, WPARAM w, LPARAM l) -> LRESULT { \
-     static_cast<ThisClass*>(target)->OnSysCommand(static_cast<UINT>(w), l);    \
-     return 0;                                                                 \
+#define ON_WM_SYSCOMMAND()                                                      \
+  {WM_SYSCOMMAND, 0, 0,                                                         \
+   [](::CCmdTarget* target, WPARAM w, LPARAM l) -> LRESULT {                    \
+     static_cast<ThisClass*>(target)->OnSysCommand(static_cast<UINT>(w), l);   \
+     return 0;                                                                  \
    }},
 
-#define ON_WM_PAINT()                                                        \
-  {WM_PAINT, 0, 0, [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {     \
-     static_cast<ThisClass*>(target)->OnPaint();                             \
-     return 0;                                                               \
+#define ON_WM_PAINT()                                            \
+  {WM_PAINT, 0, 0,                                               \
+   [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {         \
+     static_cast<ThisClass*>(target)->OnPaint();                 \
+     return 0;                                                   \
    }},
 
-#define ON_WM_QUERYDRAGICON()                                                  \
-  {WM_QUERYDRAGICON, 0, 0, [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT { \
-     return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(target)->OnQueryDragIcon()); \
+#define ON_WM_QUERYDRAGICON()                                    \
+  {WM_QUERYDRAGICON, 0, 0,                                       \
+   [](::CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {         \
+     return reinterpret_cast<LRESULT>(                           \
+         static_cast<ThisClass*>(target)->OnQueryDragIcon());    \
    }},
+
+// clang-format on

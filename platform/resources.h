@@ -19,9 +19,9 @@ enum class ControlClass { kButton, kEdit, kStatic };
 
 struct DialogItemTemplate {
   ControlClass windowClass;
-  int id;               // -1 for items nothing refers to
+  int id;                // -1 for items nothing refers to
   const char16_t* text;  // nullptr for none
-  short x, y, cx, cy;   // dialog units
+  short x, y, cx, cy;    // dialog units
   DWORD style;
   DWORD exStyle;
 };

@@ -184,6 +184,7 @@ void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
   {WM_INITDIALOG, 0, 0,
    [](CCmdTarget* target, WPARAM, LPARAM) -> LRESULT {
@@ -192,8 +193,9 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, OnOK)
   ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
+    // clang-format on
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() = default;

@@ -36,7 +36,9 @@ std::string FontFamily(const DialogTemplate& tpl) {
   return encoding::Utf16ToUtf8(typeface);
 }
 
-std::string Utf8(const char16_t* text) { return text ? encoding::Utf16ToUtf8(text) : std::string(); }
+std::string Utf8(const char16_t* text) {
+  return text ? encoding::Utf16ToUtf8(text) : std::string();
+}
 
 // Rules for every dialog: Adwaita's minimum sizes and paddings would
 // otherwise make entries and buttons larger than the template says.
@@ -85,8 +87,8 @@ BaseUnits MeasureBaseUnits(GtkWidget* widget, const DialogTemplate& tpl) {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, FontFamily(tpl).c_str());
   pango_font_description_set_size(font, tpl.pointSize * PANGO_SCALE);
-  PangoLayout* layout =
-      gtk_widget_create_pango_layout(widget, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  PangoLayout* layout = gtk_widget_create_pango_layout(
+      widget, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   pango_layout_set_font_description(layout, font);
   int width = 0;
   pango_layout_get_pixel_size(layout, &width, nullptr);
@@ -200,7 +202,8 @@ GtkDialogWindow::GtkDialogWindow(CDialog& owner, const DialogTemplate& tpl, GtkD
   }
   for (const DialogItemTemplate& item : tpl.items) {
     if (item.style & WS_TABSTOP) m_tabStops.push_back(m_items[item.id]);
-    if (item.windowClass == ControlClass::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    if (item.windowClass == ControlClass::kButton &&
+        (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       m_defaultId = item.id;
     }
   }
@@ -405,8 +408,6 @@ std::unique_ptr<NativeWindow> CreateNativeDialog(CDialog& owner, const DialogTem
   return std::make_unique<GtkDialogWindow>(owner, tpl, static_cast<GtkDialogWindow*>(parent));
 }
 
-int NativeSystemMetric(int index) {
-  return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
-}
+int NativeSystemMetric(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
 
 }  // namespace afx

@@ -84,7 +84,8 @@ void DialogDriver::PressEnter() {
   }
   int defaultId = IDOK;
   for (const DialogItemTemplate& item : m_template.items) {
-    if (item.windowClass == ControlClass::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    if (item.windowClass == ControlClass::kButton &&
+        (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       defaultId = item.id;
       break;
     }

@@ -49,9 +49,11 @@ class NameDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(NameDialog, CDialog)
   ON_BN_CLICKED(kIdApply, OnApply)
 END_MESSAGE_MAP()
+// clang-format on
 
 class TestApp : public CWinApp {
  public:
@@ -62,9 +64,11 @@ class TestApp : public CWinApp {
   DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
   ON_COMMAND(ID_HELP, OnHelpCommand)
 END_MESSAGE_MAP()
+// clang-format on
 
 class DialogLayerTest : public ::testing::Test {
  protected:

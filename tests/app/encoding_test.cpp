@@ -21,7 +21,7 @@ TEST(Encoding, RoundTripsTextThatGbkHolds) {
       {"方程式不能为空", "\xB7\xBD\xB3\xCC\xCA\xBD\xB2\xBB\xC4\xDC\xCE\xAA\xBF\xD5"},
       {"，", "\xA3\xAC"},  // the full-width comma of message 10
       {"＋", "\xA3\xAB"},
-      {"€", "\x80"},       // code page 936's one single byte above 0x7F
+      {"€", "\x80"},  // code page 936's one single byte above 0x7F
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -36,10 +36,10 @@ TEST(Encoding, CharacterGbkCannotHoldBecomesFullWidthQuestionMark) {
     const char* utf8;
     const char* gbk;
   } cases[] = {
-      {"H2O\U0001F600", "H2O\xA3\xBF"},                 // four UTF-8 bytes, one mark
+      {"H2O\U0001F600", "H2O\xA3\xBF"},                // four UTF-8 bytes, one mark
       {"\U0001F600\U0001F600=", "\xA3\xBF\xA3\xBF="},  // each character its own mark
-      {"a\xFFz", "a\xA3\xBFz"},                         // a byte that is not UTF-8
-      {"ab\xE6\x96", "ab\xA3\xBF"},                     // a sequence cut off at the end
+      {"a\xFFz", "a\xA3\xBFz"},                        // a byte that is not UTF-8
+      {"ab\xE6\x96", "ab\xA3\xBF"},                    // a sequence cut off at the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -68,7 +68,9 @@ TEST(Encoding, ConvertsResourceTextsFromUtf16) {
   EXPECT_EQ(Utf16ToUtf8(u"Varnex \U0001F600"), "Varnex \U0001F600");  // a surrogate pair
   EXPECT_EQ(Utf16ToGbk(u"x\U0001F600y"), "x\xA3\xBFy");
   const char16_t loneSurrogate[] = {u'a', 0xD800, u'b', 0};
-  EXPECT_EQ(Utf16ToUtf8(loneSurrogate), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(loneSurrogate),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace
