@@ -161,7 +161,7 @@ struct Searcher {
 
   Searcher(const CChemEquation& e, const LinkTable& l) : eq(e), links(l) {}
 
-  bool Prepare() {
+  bool Prepare(const QMatrix& nullSpace) {
     const int T = links.terms;
     int order[kMaxTerms];
     int n = 0;
@@ -185,7 +185,7 @@ struct Searcher {
       const int at = level[deriving[t]];
       linkedAt[at][linkedCount[at]++] = t;
     }
-    BuildPivotForm(eq, links.reactants, T, links.elements, order, &form);
+    BuildPivotForm(nullSpace, order, &form);
     if (!form.small) return false;
     for (int i = 0; i < form.dimension; ++i) pivotIndex[form.pivots[i]] = i;
     return true;
@@ -330,12 +330,12 @@ struct Searcher {
 
 }  // namespace
 
-FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, Coefficient* curvalue,
-                      uint64_t budget, SearchOutcome* outcome) {
+FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMatrix& nullSpace,
+                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome) {
   *outcome = SearchOutcome{};
   if (!links.usable || links.terms < 2) return FastResult::kGaveUp;
   Searcher s(eq, links);
-  if (!s.Prepare()) return FastResult::kGaveUp;
+  if (!s.Prepare(nullSpace)) return FastResult::kGaveUp;
   s.budget = budget;
 
   const int T = links.terms;

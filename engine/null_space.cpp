@@ -6,57 +6,32 @@ namespace varnex {
 
 namespace {
 
-// Reduces rows x cols of m to reduced row echelon form, taking pivot columns
-// in the order colOrder gives; returns the rank and the pivot column of each
-// pivot row.
-int RowReduce(mpq_class (*m)[kMaxTerms], int rows, int cols, const int* colOrder, int* pivotCol) {
+// Reduces m to reduced row echelon form, taking pivot columns in the order
+// colOrder gives; returns the rank and the pivot column of each pivot row.
+int RowReduce(QMatrix& m, const int* colOrder, int* pivotCol) {
   int rank = 0;
-  for (int k = 0; k < cols && rank < rows; ++k) {
+  for (int k = 0; k < m.cols && rank < m.rows; ++k) {
     const int c = colOrder[k];
     int pick = -1;
-    for (int r = rank; r < rows && pick < 0; ++r) {
-      if (sgn(m[r][c]) != 0) pick = r;
+    for (int r = rank; r < m.rows && pick < 0; ++r) {
+      if (sgn(m.at(r, c)) != 0) pick = r;
     }
     if (pick < 0) continue;
-    for (int j = 0; j < cols; ++j) swap(m[rank][j], m[pick][j]);
-    const mpq_class lead = m[rank][c];
-    for (int j = 0; j < cols; ++j) m[rank][j] /= lead;
-    for (int r = 0; r < rows; ++r) {
-      if (r == rank || sgn(m[r][c]) == 0) continue;
-      const mpq_class factor = m[r][c];
-      for (int j = 0; j < cols; ++j) m[r][j] -= factor * m[rank][j];
+    for (int j = 0; j < m.cols; ++j) swap(m.at(rank, j), m.at(pick, j));
+    const mpq_class lead = m.at(rank, c);
+    for (int j = 0; j < m.cols; ++j) m.at(rank, j) /= lead;
+    for (int r = 0; r < m.rows; ++r) {
+      if (r == rank || sgn(m.at(r, c)) == 0) continue;
+      const mpq_class factor = m.at(r, c);
+      for (int j = 0; j < m.cols; ++j) m.at(r, j) -= factor * m.at(rank, j);
     }
     pivotCol[rank++] = c;
   }
   return rank;
 }
 
-// A basis of the null space: d vectors of length terms. Returns d.
-int NullSpaceBasis(const CChemEquation& eq, int reactants, int terms, int elements,
-                   mpq_class (*basis)[kMaxTerms]) {
-  static_assert(kMaxElements >= kMaxTerms, "the basis shares the matrix's row count");
-  mpq_class a[kMaxElements][kMaxTerms];
-  for (int e = 0; e < elements; ++e) {
-    for (int t = 0; t < terms; ++t) {
-      a[e][t] = t < reactants ? eq.m_matrix[t][e] : -eq.m_matrix[t][e];
-    }
-  }
-  int natural[kMaxTerms];
-  for (int t = 0; t < terms; ++t) natural[t] = t;
-  int pivotCol[kMaxTerms];
-  const int rank = RowReduce(a, elements, terms, natural, pivotCol);
-  bool isPivot[kMaxTerms] = {};
-  for (int i = 0; i < rank; ++i) isPivot[pivotCol[i]] = true;
-
-  int d = 0;
-  for (int f = 0; f < terms; ++f) {
-    if (isPivot[f]) continue;
-    for (int t = 0; t < terms; ++t) basis[d][t] = 0;
-    basis[d][f] = 1;
-    for (int i = 0; i < rank; ++i) basis[d][pivotCol[i]] = -a[i][f];
-    ++d;
-  }
-  return d;
+void NaturalOrder(int n, int* order) {
+  for (int i = 0; i < n; ++i) order[i] = i;
 }
 
 // Scales a rational vector to whole numbers without a common factor.
@@ -74,42 +49,43 @@ void Primitive(const mpq_class* v, int n, mpz_class* out) {
 }
 
 // Dense simplex tableau for: minimise cost . x subject to rows x = rhs, x >= 0.
-// Bland's rule, so it always terminates. Small: at most 20 rows.
-constexpr int kMaxVars = 3 * kMaxTerms;
+// Bland's rule, so it always terminates.
 struct Simplex {
-  int rows = 0;
-  int vars = 0;
-  mpq_class t[kMaxTerms][kMaxVars + 1];  // last column: right-hand side
-  int basic[kMaxTerms];
+  QMatrix t;  // last column: right-hand side
+  std::vector<int> basic;
+  int vars;
+
+  Simplex(int rows, int variables) : t(rows, variables + 1), basic(size_t(rows)), vars(variables) {}
 
   void Pivot(int r, int c) {
-    const mpq_class lead = t[r][c];
-    for (int j = 0; j <= vars; ++j) t[r][j] /= lead;
-    for (int i = 0; i < rows; ++i) {
-      if (i == r || sgn(t[i][c]) == 0) continue;
-      const mpq_class factor = t[i][c];
-      for (int j = 0; j <= vars; ++j) t[i][j] -= factor * t[r][j];
+    const mpq_class lead = t.at(r, c);
+    for (int j = 0; j <= vars; ++j) t.at(r, j) /= lead;
+    for (int i = 0; i < t.rows; ++i) {
+      if (i == r || sgn(t.at(i, c)) == 0) continue;
+      const mpq_class factor = t.at(i, c);
+      for (int j = 0; j <= vars; ++j) t.at(i, j) -= factor * t.at(r, j);
     }
-    basic[r] = c;
+    basic[size_t(r)] = c;
   }
 
   // Runs to the optimum of cost over the columns allowed to enter.
-  void Minimise(const mpq_class* cost, const bool* mayEnter) {
+  void Minimise(const std::vector<mpq_class>& cost, const std::vector<bool>& mayEnter) {
     for (;;) {
       int enter = -1;
       for (int j = 0; j < vars && enter < 0; ++j) {
-        if (!mayEnter[j]) continue;
-        mpq_class reduced = cost[j];
-        for (int i = 0; i < rows; ++i) reduced -= cost[basic[i]] * t[i][j];
+        if (!mayEnter[size_t(j)]) continue;
+        mpq_class reduced = cost[size_t(j)];
+        for (int i = 0; i < t.rows; ++i) reduced -= cost[size_t(basic[size_t(i)])] * t.at(i, j);
         if (sgn(reduced) < 0) enter = j;
       }
       if (enter < 0) return;
       int leave = -1;
       mpq_class best;
-      for (int i = 0; i < rows; ++i) {
-        if (sgn(t[i][enter]) <= 0) continue;
-        mpq_class ratio = t[i][vars] / t[i][enter];
-        if (leave < 0 || ratio < best || (ratio == best && basic[i] < basic[leave])) {
+      for (int i = 0; i < t.rows; ++i) {
+        if (sgn(t.at(i, enter)) <= 0) continue;
+        mpq_class ratio = t.at(i, vars) / t.at(i, enter);
+        if (leave < 0 || ratio < best ||
+            (ratio == best && basic[size_t(i)] < basic[size_t(leave)])) {
           leave = i;
           best = ratio;
         }
@@ -120,126 +96,132 @@ struct Simplex {
   }
 };
 
-// Several independent balancings: with the pivots c_P = 1 + z (z >= 0) every
-// coefficient is 1 + ... ; minimise the sum of all coefficients subject to
-// each being at least 1.
-bool PositiveBalancing(const mpq_class (*basis)[kMaxTerms], int d, int terms, mpz_class* out) {
-  // Pivot form over the natural order: c_j = sum_i g[i][j] * c_{p_i}.
-  mpq_class g[kMaxElements][kMaxTerms];
-  for (int i = 0; i < d; ++i) {
-    for (int j = 0; j < terms; ++j) g[i][j] = basis[i][j];
-  }
-  int natural[kMaxTerms];
-  for (int t = 0; t < terms; ++t) natural[t] = t;
-  int pivots[kMaxTerms];
-  RowReduce(g, d, terms, natural, pivots);
+// Several independent balancings. Over pivot coordinates c_P = 1 + z with
+// z >= 0, every coefficient is a linear function of z; minimise the sum of
+// all coefficients subject to each being at least 1.
+bool PositiveBalancing(const QMatrix& nullSpace, mpz_class* out) {
+  QMatrix g = nullSpace;
+  const int d = g.rows, terms = g.cols;
+  int order[kMaxTerms], pivots[kMaxTerms];
+  NaturalOrder(terms, order);
+  RowReduce(g, order, pivots);
   bool isPivot[kMaxTerms] = {};
   for (int i = 0; i < d; ++i) isPivot[pivots[i]] = true;
 
-  Simplex s;
-  s.rows = 0;
   // Columns: z_0..z_{d-1}, one surplus per row, one artificial per row.
   const int m = terms - d;
-  s.vars = d + 2 * m;
+  Simplex s(m, d + 2 * m);
+  int r = 0;
   for (int j = 0; j < terms; ++j) {
     if (isPivot[j]) continue;
-    const int r = s.rows++;
     mpq_class rhs = 1;
-    for (int i = 0; i < d; ++i) rhs -= g[i][j];
+    for (int i = 0; i < d; ++i) rhs -= g.at(i, j);
     // sum_i g[i][j] z_i - surplus = rhs, made non-negative on the right.
     const int sign = sgn(rhs) < 0 ? -1 : 1;
-    for (int c = 0; c <= s.vars; ++c) s.t[r][c] = 0;
-    for (int i = 0; i < d; ++i) s.t[r][i] = sign * g[i][j];
-    s.t[r][d + r] = -sign;
-    s.t[r][d + m + r] = 1;
-    s.t[r][s.vars] = sign * rhs;
-    s.basic[r] = d + m + r;
+    for (int i = 0; i < d; ++i) s.t.at(r, i) = sign * g.at(i, j);
+    s.t.at(r, d + r) = -sign;
+    s.t.at(r, d + m + r) = 1;
+    s.t.at(r, s.vars) = sign * rhs;
+    s.basic[size_t(r)] = d + m + r;
+    ++r;
   }
-  mpq_class cost[kMaxVars];
-  bool mayEnter[kMaxVars];
-  for (int c = 0; c < s.vars; ++c) {
-    cost[c] = c >= d + m ? 1 : 0;
-    mayEnter[c] = true;
-  }
+  std::vector<mpq_class> cost(size_t(s.vars));
+  std::vector<bool> mayEnter(size_t(s.vars), true);
+  for (int c = d + m; c < s.vars; ++c) cost[size_t(c)] = 1;
   s.Minimise(cost, mayEnter);
-  mpq_class infeasibility = 0;
-  for (int r = 0; r < s.rows; ++r) {
-    if (s.basic[r] >= d + m) infeasibility += s.t[r][s.vars];
+  for (int row = 0; row < m; ++row) {
+    if (s.basic[size_t(row)] >= d + m && sgn(s.t.at(row, s.vars)) != 0) return false;
   }
-  if (sgn(infeasibility) != 0) return false;
   // Drive artificials at level 0 out of the basis, then keep them out.
-  for (int r = 0; r < s.rows; ++r) {
-    if (s.basic[r] < d + m) continue;
+  for (int row = 0; row < m; ++row) {
+    if (s.basic[size_t(row)] < d + m) continue;
     for (int c = 0; c < d + m; ++c) {
-      if (sgn(s.t[r][c]) != 0) {
-        s.Pivot(r, c);
+      if (sgn(s.t.at(row, c)) != 0) {
+        s.Pivot(row, c);
         break;
       }
     }
   }
   for (int c = 0; c < s.vars; ++c) {
-    mayEnter[c] = c < d + m;
-    cost[c] = 0;
+    mayEnter[size_t(c)] = c < d + m;
+    cost[size_t(c)] = 0;
   }
   for (int i = 0; i < d; ++i) {
-    for (int j = 0; j < terms; ++j) cost[i] += g[i][j];
+    for (int j = 0; j < terms; ++j) cost[size_t(i)] += g.at(i, j);
   }
   s.Minimise(cost, mayEnter);
 
-  mpq_class z[kMaxTerms];
-  for (int i = 0; i < d; ++i) z[i] = 0;
-  for (int r = 0; r < s.rows; ++r) {
-    if (s.basic[r] < d) z[s.basic[r]] = s.t[r][s.vars];
+  std::vector<mpq_class> z(static_cast<size_t>(d));
+  for (int row = 0; row < m; ++row) {
+    if (s.basic[size_t(row)] < d) z[size_t(s.basic[size_t(row)])] = s.t.at(row, s.vars);
   }
-  mpq_class c[kMaxTerms];
+  std::vector<mpq_class> c(static_cast<size_t>(terms));
   for (int j = 0; j < terms; ++j) {
-    c[j] = 0;
-    for (int i = 0; i < d; ++i) c[j] += g[i][j] * (1 + z[i]);
+    for (int i = 0; i < d; ++i) c[size_t(j)] += g.at(i, j) * (1 + z[size_t(i)]);
   }
-  Primitive(c, terms, out);
+  Primitive(c.data(), terms, out);
   return true;
 }
 
 }  // namespace
 
-void BuildPivotForm(const CChemEquation& eq, int reactants, int terms, int elements,
-                    const int* order, PivotForm* form) {
-  mpq_class basis[kMaxElements][kMaxTerms];
-  const int d = NullSpaceBasis(eq, reactants, terms, elements, basis);
+QMatrix NullSpace(const CChemEquation& eq, int reactants, int terms, int elements) {
+  QMatrix a(elements, terms);
+  for (int e = 0; e < elements; ++e) {
+    for (int t = 0; t < terms; ++t) {
+      a.at(e, t) = t < reactants ? eq.m_matrix[t][e] : -eq.m_matrix[t][e];
+    }
+  }
+  int order[kMaxTerms], pivotCol[kMaxTerms];
+  NaturalOrder(terms, order);
+  const int rank = RowReduce(a, order, pivotCol);
+  bool isPivot[kMaxTerms] = {};
+  for (int i = 0; i < rank; ++i) isPivot[pivotCol[i]] = true;
+
+  QMatrix basis(terms - rank, terms);
+  int d = 0;
+  for (int f = 0; f < terms; ++f) {
+    if (isPivot[f]) continue;
+    basis.at(d, f) = 1;
+    for (int i = 0; i < rank; ++i) basis.at(d, pivotCol[i]) = -a.at(i, f);
+    ++d;
+  }
+  return basis;
+}
+
+void BuildPivotForm(const QMatrix& nullSpace, const int* order, PivotForm* form) {
+  QMatrix g = nullSpace;
+  const int d = g.rows;
   int pivotCol[kMaxTerms];
-  RowReduce(basis, d, terms, order, pivotCol);
+  RowReduce(g, order, pivotCol);
   form->dimension = d;
   form->small = true;
   const mpz_class limit = mpz_class(1) << 31;
   for (int i = 0; i < d; ++i) form->pivots[i] = pivotCol[i];
-  for (int j = 0; j < terms; ++j) {
+  for (int j = 0; j < g.cols; ++j) {
     mpz_class den = 1;
-    for (int i = 0; i < d; ++i) den = lcm(den, basis[i][j].get_den());
+    for (int i = 0; i < d; ++i) den = lcm(den, g.at(i, j).get_den());
     if (den >= limit) form->small = false;
     form->den[j] = form->small ? den.get_si() : 1;
     for (int i = 0; i < d; ++i) {
-      mpz_class mu = basis[i][j].get_num() * (den / basis[i][j].get_den());
+      mpz_class mu = g.at(i, j).get_num() * (den / g.at(i, j).get_den());
       if (abs(mu) >= limit) form->small = false;
       form->mu[j][i] = form->small ? mu.get_si() : 0;
     }
   }
 }
 
-bool ExactBalancing(const CChemEquation& eq, int reactants, int terms, int elements,
-                    mpz_class* coefficients) {
-  mpq_class basis[kMaxElements][kMaxTerms];
-  const int d = NullSpaceBasis(eq, reactants, terms, elements, basis);
+bool ExactBalancing(const QMatrix& nullSpace, mpz_class* coefficients) {
+  const int d = nullSpace.rows, terms = nullSpace.cols;
   if (d == 0) return false;
-  if (d == 1) {
-    Primitive(basis[0], terms, coefficients);
-    const int sign = sgn(coefficients[0]);
-    for (int t = 0; t < terms; ++t) {
-      if (sgn(coefficients[t]) != sign || sign == 0) return false;
-    }
-    for (int t = 0; t < terms; ++t) coefficients[t] = abs(coefficients[t]);
-    return true;
+  if (d > 1) return PositiveBalancing(nullSpace, coefficients);
+  Primitive(&nullSpace.cells[0], terms, coefficients);
+  const int sign = sgn(coefficients[0]);
+  for (int t = 0; t < terms; ++t) {
+    if (sign == 0 || sgn(coefficients[t]) != sign) return false;
   }
-  return PositiveBalancing(basis, d, terms, coefficients);
+  for (int t = 0; t < terms; ++t) coefficients[t] = abs(coefficients[t]);
+  return true;
 }
 
 }  // namespace varnex

@@ -7,10 +7,24 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/chem_equation.h"
 
 namespace varnex {
+
+// A small dense matrix of exact rationals, sized to the equation.
+struct QMatrix {
+  int rows = 0;
+  int cols = 0;
+  std::vector<mpq_class> cells;
+  QMatrix(int r, int c) : rows(r), cols(c), cells(size_t(r) * size_t(c)) {}
+  mpq_class& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+  const mpq_class& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+};
+
+// A basis of the null space: one row per independent balancing.
+QMatrix NullSpace(const CChemEquation& eq, int reactants, int terms, int elements);
 
 // The null space written in terms of some of its coordinates, the pivots:
 // every balancing c satisfies c[j] = sum_i mu[j][i] * c[pivots[i]] / den[j].
@@ -26,15 +40,13 @@ struct PivotForm {
   bool small = true;
 };
 
-// order lists the T coordinates in the order pivots are chosen.
-void BuildPivotForm(const CChemEquation& eq, int reactants, int terms, int elements,
-                    const int* order, PivotForm* form);
+// order lists the coordinates in the order pivots are chosen.
+void BuildPivotForm(const QMatrix& nullSpace, const int* order, PivotForm* form);
 
 // A balancing with every coefficient a positive whole number and no common
 // factor: the smallest one when the balancings form a one-dimensional family,
 // else one of smallest sum. False when no balancing has all coefficients
 // positive.
-bool ExactBalancing(const CChemEquation& eq, int reactants, int terms, int elements,
-                    mpz_class* coefficients);
+bool ExactBalancing(const QMatrix& nullSpace, mpz_class* coefficients);
 
 }  // namespace varnex

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/chem_equation.h"
+#include "engine/null_space.h"
 
 namespace varnex {
 
@@ -60,8 +61,8 @@ enum class FastResult { kFound, kExhausted, kGaveUp };
 // cannot balance; same coefficients, same band and shift. Spends at most
 // budget steps; kGaveUp when that was not enough, or when the numbers of the
 // equation do not fit machine integers.
-FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, Coefficient* curvalue,
-                      uint64_t budget, SearchOutcome* outcome);
+FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMatrix& nullSpace,
+                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome);
 
 // Steps the engine spends at most on the fast search of one equation (about
 // 100 ms on a slow machine); the answer never depends on the clock.

@@ -33,8 +33,9 @@ void CChemEquation::Solve(int termCount, int elementCount) {
 
   // Every balanced candidate is a balancing with positive coefficients; when
   // there is none, no search can succeed.
+  const QMatrix nullSpace = NullSpace(*this, reactants, termCount, elementCount);
   mpz_class exact[kMaxTerms];
-  if (!ExactBalancing(*this, reactants, termCount, elementCount, exact)) {
+  if (!ExactBalancing(nullSpace, exact)) {
     m_error = kErrUnbalanceable;
     return;
   }
@@ -43,7 +44,8 @@ void CChemEquation::Solve(int termCount, int elementCount) {
   BuildLinks(*this, reactants, termCount, elementCount, &links);
   Coefficient curvalue[kMaxTerms];
   SearchOutcome outcome;
-  if (FastSearch(*this, links, curvalue, kSearchBudget, &outcome) == FastResult::kFound) {
+  if (FastSearch(*this, links, nullSpace, curvalue, kSearchBudget, &outcome) ==
+      FastResult::kFound) {
     for (int t = 0; t < termCount; ++t) Decimal(curvalue[t], text[t]);
   } else {
     for (int t = 0; t < termCount; ++t) {

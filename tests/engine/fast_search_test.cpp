@@ -32,7 +32,8 @@ Agreement Compare(const std::string& text, uint64_t maxTests, std::string* why) 
   SearchOutcome reference = OdometerSearch(eq, links, slow, maxTests);
   if (reference.stopped) return Agreement::kOdometerStopped;
   SearchOutcome outcome;
-  FastResult result = FastSearch(eq, links, fast, kSearchBudget, &outcome);
+  FastResult result = FastSearch(eq, links, NullSpace(eq, links.reactants, links.terms, links.elements), fast,
+                                 kSearchBudget, &outcome);
   if (!reference.found) {
     if (result == FastResult::kExhausted) return Agreement::kSame;
     *why = result == FastResult::kFound ? "fast search found a candidate the odometer never meets"
