@@ -148,6 +148,8 @@ TEST(FastSearch, ExactAnswerBeyondTheBands) {
       {"CH1000=CH2+CH2000", 0, "999CH1000=500CH2+499CH2000"},
       {"CH999=CH2+CH2000", 0, "1998CH999=1001CH2+997CH2000"},
       {"C1000H2002+O2=CO2+H2O", 0, "2C1000H2002+3001O2=2000CO2+2002H2O"},
+      // Coefficients of five digits are written in full.
+      {"C9999H9998+O2=CO2+H2O", 0, "2C9999H9998+24997O2=19998CO2+9998H2O"},
       // Balancings exist, but none with all coefficients positive.
       {"H2+O2=H2O+O2+H2O2+O3+O4", 0, nullptr},
       {"H2O+O2=H2O+O2", 0, "H2O+O2=H2O+O2"},
