@@ -1,11 +1,9 @@
 // The band search as an odometer: the reference every faster search must
 // agree with, candidate for candidate.
 //
-// Band 0 tries every free coefficient from 1 to 6. Band m from 1 on makes one
-// pass per shift s; the term at T-1-s is held to 6m+1..6m+6, the terms before
-// it to at most 6m, the terms after it to at most 6m+6. A pass starts at the
-// step values, steps the last wheel, carries to the left, and re-derives the
-// linked products from their reactants after every advance.
+// A pass starts at the step values, steps the last wheel, carries to the
+// left, and re-derives the linked products from their reactants after every
+// advance. The passes and their windows are those of ForEachPass.
 #include "engine/search.h"
 
 namespace varnex {
@@ -16,8 +14,8 @@ struct Odometer {
   const CChemEquation& eq;
   const LinkTable& links;
   Coefficient* cur;
-  Coefficient lower[kMaxTerms] = {};
-  Coefficient upper[kMaxTerms] = {};
+  const Coefficient* lower = nullptr;  // the windows of the current pass
+  const Coefficient* upper = nullptr;
   uint64_t tests = 0;
   uint64_t maxTests = UINT64_MAX;
 
@@ -77,35 +75,21 @@ SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
 
   Odometer odo{eq, links, curvalue};
   odo.maxTests = maxTests;
-  for (int t = 0; t < T; ++t) {
-    odo.lower[t] = 1;
-    odo.upper[t] = kBandWidth;
-  }
-  if (odo.Pass()) return SearchOutcome{true, 0, 0, odo.tests, false};
-  if (odo.tests == maxTests) {
-    outcome.tests = odo.tests;
-    outcome.stopped = true;
-    return outcome;
-  }
-  for (int band = 1; band < kBandCount; ++band) {
-    const Coefficient low = Coefficient(kBandWidth) * band + 1;
-    const Coefficient high = Coefficient(kBandWidth) * band + kBandWidth;
-    for (int shift = 0; shift < T; ++shift) {
-      for (int j = 0; j < T; ++j) {
-        const int sum = shift + j;
-        odo.lower[j] = sum == T - 1 ? low : 1;
-        odo.upper[j] = sum < T - 1 ? low - 1 : high;
-        curvalue[j] = links.addvalue[j];
-      }
-      if (odo.Pass()) return SearchOutcome{true, band, shift, odo.tests, false};
-      if (odo.tests == maxTests) {
-        outcome.tests = odo.tests;
-        outcome.stopped = true;
-        return outcome;
-      }
+  ForEachPass(T, [&](int band, int shift, const Coefficient* lower, const Coefficient* upper) {
+    // Every pass starts from the step values.
+    for (int t = 0; t < T; ++t) curvalue[t] = links.addvalue[t];
+    odo.lower = lower;
+    odo.upper = upper;
+    if (odo.Pass()) {
+      outcome.found = true;
+      outcome.band = band;
+      outcome.shift = shift;
+      return true;
     }
-  }
+    return odo.tests == maxTests;
+  });
   outcome.tests = odo.tests;
+  outcome.stopped = !outcome.found && odo.tests == maxTests;
   return outcome;
 }
 

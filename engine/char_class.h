@@ -1,7 +1,9 @@
-// Character classes of the engine. Each byte is taken as a signed value, so
+// Character classes and decimal numbers of the engine. Each byte is taken as a signed value, so
 // every byte from 0x80 up (each byte of a Chinese or full-width character)
 // belongs to no class.
 #pragma once
+
+#include <cstdint>
 
 namespace varnex {
 
@@ -21,6 +23,20 @@ inline int ReadNumber(const char* text, int length, int limit) {
     if (value > limit) return limit + 1;
   }
   return value;
+}
+
+// Writes a non-negative value in decimal, without leading zeros, with its NUL;
+// returns the number of digits. out needs room for 20 characters.
+inline int WriteDecimal(int64_t value, char* out) {
+  char reversed[20];
+  int n = 0;
+  do {
+    reversed[n++] = char('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  out[n] = '\0';
+  return n;
 }
 
 }  // namespace varnex

@@ -35,19 +35,6 @@ bool HasLargeNumber(const char* text) {
   return false;
 }
 
-// Writes value (0 to 9999) in decimal; returns its length.
-int WriteDecimal(int value, char* out) {
-  char reversed[8];
-  int n = 0;
-  do {
-    reversed[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
-  out[n] = '\0';
-  return n;
-}
-
 }  // namespace
 
 int CChemEquation::ExpandBrackets(char* text) {
@@ -88,7 +75,7 @@ int CChemEquation::ExpandBrackets(char* text) {
           int length = DigitRun(work + k);
           int product = ReadNumber(work + k, length, kMaxNumber) * multiplier;
           if (product > kMaxNumber) return m_error = kErrNumberTooLarge;
-          char calstr[8];
+          char calstr[20];
           int written = WriteDecimal(product, calstr);
           DeleteText(work, k, length);
           InsertText(work, k + 1, calstr);

@@ -338,35 +338,20 @@ FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMa
   if (!s.Prepare(nullSpace)) return FastResult::kGaveUp;
   s.budget = budget;
 
-  const int T = links.terms;
-  Coefficient lower[kMaxTerms], upper[kMaxTerms];
-  auto pass = [&](int band, int shift) {
+  FastResult result = FastResult::kExhausted;
+  ForEachPass(links.terms, [&](int band, int shift, const Coefficient* lower,
+                               const Coefficient* upper) {
     s.SetWindows(lower, upper);
-    if (!s.Visit(0, false)) return false;
-    for (int t = 0; t < T; ++t) curvalue[t] = s.x[t];
-    *outcome = SearchOutcome{true, band, shift, 0, false};
-    return true;
-  };
-  for (int t = 0; t < T; ++t) {
-    lower[t] = 1;
-    upper[t] = kBandWidth;
-  }
-  if (pass(0, 0)) return FastResult::kFound;
-  if (s.gaveUp) return FastResult::kGaveUp;
-  for (int band = 1; band < kBandCount; ++band) {
-    const Coefficient low = Coefficient(kBandWidth) * band + 1;
-    const Coefficient high = Coefficient(kBandWidth) * band + kBandWidth;
-    for (int shift = 0; shift < T; ++shift) {
-      for (int j = 0; j < T; ++j) {
-        const int sum = shift + j;
-        lower[j] = sum == T - 1 ? low : 1;
-        upper[j] = sum < T - 1 ? low - 1 : high;
-      }
-      if (pass(band, shift)) return FastResult::kFound;
-      if (s.gaveUp) return FastResult::kGaveUp;
+    if (s.Visit(0, false)) {
+      for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
+      *outcome = SearchOutcome{true, band, shift, 0, false};
+      result = FastResult::kFound;
+      return true;
     }
-  }
-  return FastResult::kExhausted;
+    if (s.gaveUp) result = FastResult::kGaveUp;
+    return s.gaveUp;
+  });
+  return result;
 }
 
 }  // namespace varnex

@@ -29,6 +29,33 @@ struct LinkTable {
   bool usable = true;
 };
 
+// Runs pass(band, shift, lower, upper) for every pass of the band search in
+// order, with the windows of each term, until it returns true. Band 0 makes
+// one pass with every window 1..6. Band m from 1 on makes one pass per shift
+// s: the term at T-1-s is held to 6m+1..6m+6, the terms before it to at most
+// 6m, the terms after it to at most 6m+6.
+template <typename PassFn>
+void ForEachPass(int terms, PassFn pass) {
+  Coefficient lower[kMaxTerms], upper[kMaxTerms];
+  for (int t = 0; t < terms; ++t) {
+    lower[t] = 1;
+    upper[t] = kBandWidth;
+  }
+  if (pass(0, 0, lower, upper)) return;
+  for (int band = 1; band < kBandCount; ++band) {
+    const Coefficient low = Coefficient(kBandWidth) * band + 1;
+    const Coefficient high = Coefficient(kBandWidth) * band + kBandWidth;
+    for (int shift = 0; shift < terms; ++shift) {
+      for (int j = 0; j < terms; ++j) {
+        const int sum = shift + j;
+        lower[j] = sum == terms - 1 ? low : 1;
+        upper[j] = sum < terms - 1 ? low - 1 : high;
+      }
+      if (pass(band, shift, lower, upper)) return;
+    }
+  }
+}
+
 // Builds the links, the ratio table and the step values from m_matrix.
 void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
                 LinkTable* links);

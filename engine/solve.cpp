@@ -7,25 +7,11 @@
 // instead: the smallest one when they form a one-dimensional family.
 #include <gmpxx.h>
 
+#include "engine/char_class.h"
 #include "engine/null_space.h"
 #include "engine/search.h"
 
 using namespace varnex;
-
-namespace {
-
-void Decimal(Coefficient value, char* out) {
-  char reversed[24];
-  int n = 0;
-  do {
-    reversed[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
-  out[n] = '\0';
-}
-
-}  // namespace
 
 void CChemEquation::Solve(int termCount, int elementCount) {
   const int reactants = CountReactants(m_input);
@@ -46,7 +32,7 @@ void CChemEquation::Solve(int termCount, int elementCount) {
   SearchOutcome outcome;
   if (FastSearch(*this, links, nullSpace, curvalue, kSearchBudget, &outcome) ==
       FastResult::kFound) {
-    for (int t = 0; t < termCount; ++t) Decimal(curvalue[t], text[t]);
+    for (int t = 0; t < termCount; ++t) WriteDecimal(curvalue[t], text[t]);
   } else {
     for (int t = 0; t < termCount; ++t) {
       if (mpz_sizeinbase(exact[t].get_mpz_t(), 10) + 2 > size_t(kCoefficientChars)) {
