@@ -368,6 +368,13 @@ void GtkDialogWindow::OnClicked(GtkButton* button, gpointer self) {
 }
 
 void GtkDialogWindow::OnActivate(GtkEntry*, gpointer self) {
+  // GtkWindow also activates the focused widget on Space; a line of a dialog
+  // reacts to Enter only.
+  GdkEvent* event = gtk_get_current_event();
+  guint key = 0;
+  if (event != nullptr && event->type == GDK_KEY_PRESS) key = event->key.keyval;
+  if (event != nullptr) gdk_event_free(event);
+  if (key != GDK_KEY_Return && key != GDK_KEY_KP_Enter && key != GDK_KEY_ISO_Enter) return;
   auto* window = static_cast<GtkDialogWindow*>(self);
   window->Command(window->m_defaultId);
 }

@@ -67,22 +67,29 @@ pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for "the window manager" wm_ready
 
-GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 NO_AT_BRIDGE=1 "$varnex" >"$work/varnex.log" 2>&1 &
-app=$!
-pids+=($app)
-
 window=
 find_window() {
   window=$(xdotool search --onlyvisible --name '^Varnex ' 2>/dev/null | head -n1)
   [ -n "$window" ]
 }
-wait_for "the window to be mapped" find_window
+window_shown() { xdotool search --onlyvisible --name '^Varnex ' 2>/dev/null | grep -qx "$window"; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-wait_for "the window to get the focus" has_focus
 
-read -r left top width height < <(xwininfo -id "$window" | awk '
-  /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-  /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+# Starts the program and waits until its window is mapped and has the focus;
+# sets app, window, frame (the window manager's frame around it) and the
+# window's place on the screen.
+start_program() {
+  GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 NO_AT_BRIDGE=1 "$varnex" >>"$work/varnex.log" 2>&1 &
+  app=$!
+  pids+=($app)
+  wait_for "the window to be mapped" find_window
+  wait_for "the window to get the focus" has_focus
+  read -r left top width height < <(xwininfo -id "$window" | awk '
+    /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+  frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+}
+start_program
 # The screen point at dialog units (X, Y) of the 239 by 99 template.
 at() { echo "$((left + width * $1 / 239)) $((top + height * $2 / 99))"; }
 input_line=$(at 117 30)
@@ -140,7 +147,13 @@ paste_equation() {
 # --- As a person uses it ---
 
 # The input line has the focus from the start: type without clicking it.
-xdotool type 'H2+O2=H2O'
+# Tab goes in the template's order, from the input line to Balance, although
+# Reset stands before Balance on the screen and the result line above both.
+xdotool type 'N2+H2=NH3'
+xdotool key Tab space
+expect_line "Tab from the input line, then Space" "$result_line" 'N2+3H2=2NH3'
+
+type_equation 'H2+O2=H2O'
 xdotool mousemove $balance_button click 1
 expect_line "the result of H2+O2=H2O" "$result_line" '2H2+O2=2H2O'
 expect_line "the input line after Balance" "$input_line" 'H2+O2=H2O'
@@ -160,12 +173,11 @@ expect_line "a full-width plus" "$result_line" '方程式中存在有非法字�
 type_equation 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O'
 xdotool key Return
 expect_line "Enter in the input line" "$result_line" '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O'
-find_window || fail "the window closed on Enter"
+window_shown || fail "the window closed on Enter"
 
 # The screenshot: caret off the selection, pointer off the buttons, and the
 # picture taken once two captures in a row agree (the window has redrawn).
 xdotool key Home mousemove 0 0
-frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
 capture_settled() {
   /usr/bin/import -window "$frame" "$work/a.png" 2>/dev/null &&
     /usr/bin/import -window "$frame" "$work/b.png" 2>/dev/null &&
@@ -201,3 +213,17 @@ status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok: Esc ended the program"
+window_gone() { ! window_shown; }
+wait_for "the window to go" window_gone
+
+# So does the close box, the one button of the title bar, at its right end.
+start_program
+read -r fx fy fw < <(xwininfo -id "$frame" | awk '
+  /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+  /Width:/ {w = $2} END {print x, y, w}')
+xdotool mousemove $((fx + fw - 14)) $((fy + (top - fy) / 2)) click 1
+wait_for "the program to end on the close box" ended
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok: the close box ended the program"
