@@ -18,11 +18,13 @@ bool Upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool Lower(char c) { return c >= 'a' && c <= 'z'; }
 
 int64_t Saturate(int64_t v) { return v > kHuge ? kHuge : v; }
+// a * b for a and b of at most kHuge, saturating at kHuge.
+int64_t Times(int64_t a, int64_t b) { return b != 0 && a > kHuge / b ? kHuge : a * b; }
 
 // Value of a digit run, leading zeros ignored, saturating at kHuge.
 int64_t Value(std::string_view digits) {
   int64_t v = 0;
-  for (char c : digits) v = Saturate(v * 10 + (c - '0'));
+  for (char c : digits) v = Saturate(Times(v, 10) + (c - '0'));
   return v;
 }
 
@@ -49,7 +51,7 @@ std::string Multiply(std::string_view flat, std::string_view typed, int64_t* lar
     const bool symbol = p > start;
     const size_t digits = DigitsAt(flat, p);
     if (digits > 0) {
-      const int64_t product = Saturate(Value(flat.substr(p, digits)) * m);
+      const int64_t product = Times(Value(flat.substr(p, digits)), m);
       *largest = std::max(*largest, product);
       out += std::to_string(product);
       p += digits;
