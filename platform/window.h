@@ -138,8 +138,6 @@ class CDialog : public CWnd {
   // TRUE: the focus goes to the first control with a tab stop.
   virtual BOOL OnInitDialog();
 
-  UINT GetTemplateId() const { return m_nIDTemplate; }
-
  protected:
   // Default OK: controls into the variables, then end with IDOK.
   virtual void OnOK();
