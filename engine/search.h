@@ -91,8 +91,9 @@ enum class FastResult { kFound, kExhausted, kGaveUp };
 FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMatrix& nullSpace,
                       Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome);
 
-// Steps the engine spends at most on the fast search of one equation (about
-// 100 ms on a slow machine); the answer never depends on the clock.
-inline constexpr uint64_t kSearchBudget = 4000000;
+// Steps the engine spends at most on the fast search of one equation: a few
+// tens of milliseconds here, five times what the slowest comparison case
+// needs. Counted, never timed, so the answer never depends on the machine.
+inline constexpr uint64_t kSearchBudget = 2000000;
 
 }  // namespace varnex
