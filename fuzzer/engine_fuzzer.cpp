@@ -28,6 +28,7 @@ struct Answer {
   int code;
   std::string result;
   std::string expanded;  // m_input after the run: the expanded text
+  std::string message;   // GetErrorText(code)
   bool operator==(const Answer&) const = default;
 };
 
@@ -43,10 +44,8 @@ Answer Run(std::string_view input, bool cString) {
     eq->SetEquation(input.data(), input.size());
   }
   eq->Balance();
-  Answer a{eq->m_error, eq->m_error == 0 ? eq->GetResult() : "", eq->m_input};
-  const char* message = CChemEquation::GetErrorText(a.code);
-  if ((a.code == 0) != (message[0] == '\0')) a.code = -1000 - a.code;  // reported below
-  return a;
+  return Answer{eq->m_error, eq->m_error == 0 ? eq->GetResult() : "", eq->m_input,
+                CChemEquation::GetErrorText(eq->m_error)};
 }
 
 void Print(const char* label, std::string_view s) {
@@ -129,7 +128,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const Answer first = Run(input, false);
-  if (first.code <= -1000) Fail("a message for code 0, or none for an error code", input, first);
+  if ((first.code == 0) != first.message.empty()) {
+    Fail("a message for code 0, or none for an error code", input, first);
+  }
   // The NUL-terminated form reads the same text when it holds no NUL byte.
   const bool noNul = std::memchr(data, 0, size) == nullptr;
   const Answer second = Run(input, noNul);
