@@ -99,20 +99,21 @@ reset_button=$(at 47 85)
 
 # --- Reading a line through the clipboard ---
 
-sentinel=0
-# Owns SELECTION with a new sentinel text and waits until it reads back:
+sentinel=
+# Puts a new sentinel text into SELECTION and waits until it reads back:
 # xclip returns before it owns the selection.
 put_sentinel() {
-  sentinel=$((sentinel + 1))
-  printf 'sentinel-%d' "$sentinel" | xclip -selection "$1" -i >/dev/null 2>&1
-  wait_for "the $1 sentinel" selection_is "$1" "sentinel-$sentinel"
+  sentinel="sentinel-$(date +%s%N)"
+  printf '%s' "$sentinel" | xclip -selection "$1" -i >/dev/null 2>&1
+  wait_for "the $1 sentinel" selection_is "$1" "$sentinel"
 }
 selection() { xclip -o -selection "$1" 2>/dev/null || true; }
 selection_is() { [ "$(selection "$1")" = "$2" ]; }
-clipboard_changed() { ! selection_is clipboard "sentinel-$sentinel"; }
+clipboard_changed() { ! selection_is clipboard "$sentinel"; }
 
 # The text of the line at the point X Y: select all of it and copy it.
-# Copying an empty line leaves the clipboard as it was, so use read_empty there.
+# Copying an empty line leaves the clipboard as it was; Reset's check below
+# reads empty lines another way.
 read_line() {
   put_sentinel clipboard
   xdotool mousemove $1 $2 click 1 key ctrl+a ctrl+c
@@ -194,15 +195,16 @@ echo "ok: screenshot in $screenshot"
 # the sentinel, and Z alone in the input line shows that it had been emptied.
 xdotool mousemove $reset_button click 1
 put_sentinel clipboard
+clipboard_sentinel=$sentinel
 put_sentinel primary
 xdotool mousemove $result_line click 1 key ctrl+a ctrl+c
 xdotool mousemove $input_line click 1 type Z
 xdotool key ctrl+a
-primary_changed() { ! selection_is primary "sentinel-$sentinel"; }
+primary_changed() { ! selection_is primary "$sentinel"; }
 wait_for "the input line's selection" primary_changed
 [ "$(selection primary)" = Z ] || fail "Reset left the input line holding '$(selection primary)'"
 echo "ok: Reset emptied the input line"
-selection_is clipboard "sentinel-$((sentinel - 1))" ||
+selection_is clipboard "$clipboard_sentinel" ||
   fail "Reset left the result line holding '$(selection clipboard)'"
 echo "ok: Reset emptied the result line"
 
