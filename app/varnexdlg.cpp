@@ -33,8 +33,8 @@ void CBalanceDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 // Enter in the input line, in a dialog without an OK button, is the default
-// command IDOK. The original ended the dialog on it, and with it the program,
-// throwing the typed equation away; here it presses Balance.
+// command IDOK, whose default handling would end the dialog and the program
+// and throw the typed equation away; here it presses Balance.
 // clang-format off
 BEGIN_MESSAGE_MAP(CBalanceDlg, CDialog)
   ON_WM_SYSCOMMAND()
