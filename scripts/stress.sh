@@ -20,8 +20,9 @@ if [ -z "$cli" ]; then
   cli="$dir/cli/varnex-cli"
 fi
 source="$root/tests/stress/cli_stress.cpp"
-if [ ! -x "$dir/cli_stress" ] || [ "$source" -nt "$dir/cli_stress" ]; then
-  c++ -std=c++20 -O2 -Wall -Wextra -pthread "$source" -o "$dir/cli_stress"
+known="$root/tests/support/known_equations.h"
+if [ ! -x "$dir/cli_stress" ] || [ "$source" -nt "$dir/cli_stress" ] || [ "$known" -nt "$dir/cli_stress" ]; then
+  c++ -std=c++20 -O2 -Wall -Wextra -pthread -I"$root" "$source" -o "$dir/cli_stress"
 fi
 # A guard against a hang, not a speed limit: 100,000 lines take seconds.
 timeout 1800 "$dir/cli_stress" "$cli" "$count"

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/known_equations.h"
+
 namespace {
 
 struct Line {
@@ -39,27 +41,6 @@ struct Known {
   const char* result;
 };
 
-// Equations with their balanced forms.
-const Known kValid[] = {
-    {"H2+O2=H2O", 0, "2H2+O2=2H2O"},
-    {"KMnO4+HCl=KCl+MnCl2+Cl2+H2O", 0, "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O"},
-    {"Ca(OH)2+HCl=CaCl2+H2O", 0, "Ca(OH)2+2HCl=CaCl2+2H2O"},
-    {"Fe2O3+CO=Fe+CO2", 0, "Fe2O3+3CO=2Fe+3CO2"},
-    {"H2O2=H2O+O2", 0, "2H2O2=2H2O+O2"},
-    {"H2=H2", 0, "H2=H2"},
-    {"Cu+HNO3=Cu(NO3)2+NO+H2O", 0, "3Cu+8HNO3=3Cu(NO3)2+2NO+4H2O"},
-    {"C100H202+O2=CO2+H2O", 0, "2C100H202+301O2=200CO2+202H2O"},
-    {"C8H18+O2=CO2+H2O", 0, "2C8H18+25O2=16CO2+18H2O"},
-    {"N2+H2=NH3", 0, "N2+3H2=2NH3"},
-    {"O2=O3", 0, "3O2=2O3"},
-    {"KClO3=KCl+O2", 0, "2KClO3=2KCl+3O2"},
-    {"NaHCO3=Na2CO3+H2O+CO2", 0, "2NaHCO3=Na2CO3+H2O+CO2"},
-    {"C300H602+O2=CO2+H2O", 0, "2C300H602+901O2=600CO2+602H2O"},
-    {"H2++O2=H2O", 0, "2H2+O2=2H2O"},
-    {"CH4+O2=CO2+H2O", 0, "CH4+2O2=CO2+2H2O"},
-    {"Al+Fe2O3=Al2O3+Fe", 0, "2Al+Fe2O3=Al2O3+2Fe"},
-    {"Fe4(Fe(CN)6)3=Fe+C+N", 0, "Fe4(Fe(CN)6)3=7Fe+18C+18N"},
-};
 
 // Inputs refused with a known code.
 const Known kInvalid[] = {
@@ -139,8 +120,9 @@ std::vector<Line> Generate(size_t count, uint64_t seed) {
     if (i == count / 2) {
       line = {Repeat("H2+", 3500000) + "H2=H2", false, kCodeTooLong, ""};  // 10.5 MB
     } else if (kind < 50) {
-      const Known& k = kValid[rng() % std::size(kValid)];
-      line = {k.text, false, k.code, k.result};
+      const varnex::known::Balanced& k =
+          varnex::known::kBalanced[rng() % std::size(varnex::known::kBalanced)];
+      line = {k.input, false, 0, k.result};
     } else if (kind < 70) {
       const Known& k = kInvalid[rng() % std::size(kInvalid)];
       line = {k.text, false, k.code, ""};
