@@ -147,7 +147,6 @@ struct Searcher {
   int wheels = 0;
   int wheel[kMaxTerms];          // the free terms in index order
   int pivotIndex[kMaxTerms];     // index into form.pivots, -1 for other terms
-  int deriving[kMaxTerms];       // a linked product's last linked reactant
   int linkedAt[kMaxTerms][kMaxTerms];  // per wheel level: products derived from it
   int linkedCount[kMaxTerms];
   int level[kMaxTerms];          // wheel level of each term, -1 for linked products
@@ -178,11 +177,12 @@ struct Searcher {
     for (int t = 0; t < T; ++t) {
       if (!links.linked[t]) continue;
       order[n++] = t;
-      deriving[t] = -1;
+      // A linked product is derived from the last reactant linked to it.
+      int deriving = -1;
       for (int r = 0; r < links.reactants; ++r) {
-        if (links.reactantWeight[r][t] > 0) deriving[t] = r;
+        if (links.reactantWeight[r][t] > 0) deriving = r;
       }
-      const int at = level[deriving[t]];
+      const int at = level[deriving];
       linkedAt[at][linkedCount[at]++] = t;
     }
     BuildPivotForm(nullSpace, order, &form);

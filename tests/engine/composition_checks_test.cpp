@@ -12,14 +12,14 @@ namespace {
 struct Case {
   const char* input;
   int code;
-  const char* expected;  // the result when code is 0
+  const char* expected;  // the result when code is 0; nullptr: not checked
 };
 
 void Expect(const Case& c) {
   SCOPED_TRACE(c.input);
   Outcome out = BalanceText(c.input);
   EXPECT_EQ(out.code, c.code);
-  if (c.code == 0) {
+  if (c.code == 0 && c.expected != nullptr) {
     EXPECT_EQ(out.text, c.expected);
   }
 }
@@ -65,11 +65,7 @@ TEST(CompositionChecks, NeverRefusesABalanceableEquation) {
       {"CH999=CH2+CH2000", kOk, nullptr},
       {"CH1000=CH2+CH2000", kOk, nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(BalanceText(c.input).code, c.code);
-    if (c.expected != nullptr) Expect(c);
-  }
+  for (const Case& c : cases) Expect(c);
 }
 
 }  // namespace

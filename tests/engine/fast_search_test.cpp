@@ -52,6 +52,16 @@ Agreement Compare(const std::string& text, uint64_t maxTests, std::string* why) 
   return Agreement::kSame;
 }
 
+// Runs both searches to the end on each equation.
+template <size_t N>
+void ExpectSameAsOdometer(const char* const (&equations)[N]) {
+  for (const char* text : equations) {
+    SCOPED_TRACE(text);
+    std::string why;
+    EXPECT_EQ(Compare(text, UINT64_MAX, &why), Agreement::kSame) << why;
+  }
+}
+
 TEST(FastSearch, SameAsOdometerOnWorkedExamples) {
   const char* examples[] = {
       "H2+O2=H2O",
@@ -73,11 +83,7 @@ TEST(FastSearch, SameAsOdometerOnWorkedExamples) {
       "CH4+O2=CO2+H2O",
       "C300H602+O2=CO2+H2O",  // every band exhausted
   };
-  for (const char* text : examples) {
-    SCOPED_TRACE(text);
-    std::string why;
-    EXPECT_EQ(Compare(text, UINT64_MAX, &why), Agreement::kSame) << why;
-  }
+  ExpectSameAsOdometer(examples);
 }
 
 // Generated equations: balanceable ones built from a random positive
@@ -129,11 +135,7 @@ TEST(FastSearch, SameAsOdometerWhereItIsSlow) {
       "S4+SNa4+Na6N5S2+K2=N3Na5S2+K5+N2",
       "C2+PS5+C6Na5=S5+Na4P2+C3+Na5S2",
   };
-  for (const char* text : slow) {
-    SCOPED_TRACE(text);
-    std::string why;
-    EXPECT_EQ(Compare(text, UINT64_MAX, &why), Agreement::kSame) << why;
-  }
+  ExpectSameAsOdometer(slow);
 }
 
 // Where the bands cannot reach a balancing, the exact one is written; where
