@@ -14,15 +14,15 @@ int RowReduce(QMatrix& m, const int* colOrder, int* pivotCol) {
     const int c = colOrder[k];
     int pick = -1;
     for (int r = rank; r < m.rows && pick < 0; ++r) {
-      if (sgn(m.at(r, c)) != 0) pick = r;
+      if (Sign(m.at(r, c)) != 0) pick = r;
     }
     if (pick < 0) continue;
     for (int j = 0; j < m.cols; ++j) swap(m.at(rank, j), m.at(pick, j));
-    const mpq_class lead = m.at(rank, c);
+    const BigRational lead = m.at(rank, c);
     for (int j = 0; j < m.cols; ++j) m.at(rank, j) /= lead;
     for (int r = 0; r < m.rows; ++r) {
-      if (r == rank || sgn(m.at(r, c)) == 0) continue;
-      const mpq_class factor = m.at(r, c);
+      if (r == rank || Sign(m.at(r, c)) == 0) continue;
+      const BigRational factor = m.at(r, c);
       for (int j = 0; j < m.cols; ++j) m.at(r, j) -= factor * m.at(rank, j);
     }
     pivotCol[rank++] = c;
@@ -35,12 +35,12 @@ void NaturalOrder(int n, int* order) {
 }
 
 // Scales a rational vector to whole numbers without a common factor.
-void Primitive(const mpq_class* v, int n, mpz_class* out) {
-  mpz_class scale = 1;
-  for (int i = 0; i < n; ++i) scale = lcm(scale, v[i].get_den());
-  mpz_class common = 0;
+void Primitive(const BigRational* v, int n, BigInt* out) {
+  BigInt scale = 1;
+  for (int i = 0; i < n; ++i) scale = lcm(scale, Denominator(v[i]));
+  BigInt common = 0;
   for (int i = 0; i < n; ++i) {
-    out[i] = v[i].get_num() * (scale / v[i].get_den());
+    out[i] = Numerator(v[i]) * (scale / Denominator(v[i]));
     common = gcd(common, out[i]);
   }
   if (common > 1) {
@@ -58,32 +58,32 @@ struct Simplex {
   Simplex(int rows, int variables) : t(rows, variables + 1), basic(size_t(rows)), vars(variables) {}
 
   void Pivot(int r, int c) {
-    const mpq_class lead = t.at(r, c);
+    const BigRational lead = t.at(r, c);
     for (int j = 0; j <= vars; ++j) t.at(r, j) /= lead;
     for (int i = 0; i < t.rows; ++i) {
-      if (i == r || sgn(t.at(i, c)) == 0) continue;
-      const mpq_class factor = t.at(i, c);
+      if (i == r || Sign(t.at(i, c)) == 0) continue;
+      const BigRational factor = t.at(i, c);
       for (int j = 0; j <= vars; ++j) t.at(i, j) -= factor * t.at(r, j);
     }
     basic[size_t(r)] = c;
   }
 
   // Runs to the optimum of cost over the columns allowed to enter.
-  void Minimise(const std::vector<mpq_class>& cost, const std::vector<bool>& mayEnter) {
+  void Minimise(const std::vector<BigRational>& cost, const std::vector<bool>& mayEnter) {
     for (;;) {
       int enter = -1;
       for (int j = 0; j < vars && enter < 0; ++j) {
         if (!mayEnter[size_t(j)]) continue;
-        mpq_class reduced = cost[size_t(j)];
+        BigRational reduced = cost[size_t(j)];
         for (int i = 0; i < t.rows; ++i) reduced -= cost[size_t(basic[size_t(i)])] * t.at(i, j);
-        if (sgn(reduced) < 0) enter = j;
+        if (Sign(reduced) < 0) enter = j;
       }
       if (enter < 0) return;
       int leave = -1;
-      mpq_class best;
+      BigRational best;
       for (int i = 0; i < t.rows; ++i) {
-        if (sgn(t.at(i, enter)) <= 0) continue;
-        mpq_class ratio = t.at(i, vars) / t.at(i, enter);
+        if (Sign(t.at(i, enter)) <= 0) continue;
+        BigRational ratio = t.at(i, vars) / t.at(i, enter);
         if (leave < 0 || ratio < best ||
             (ratio == best && basic[size_t(i)] < basic[size_t(leave)])) {
           leave = i;
@@ -99,7 +99,7 @@ struct Simplex {
 // Several independent balancings. Over pivot coordinates c_P = 1 + z with
 // z >= 0, every coefficient is a linear function of z; minimise the sum of
 // all coefficients subject to each being at least 1.
-bool PositiveBalancing(const QMatrix& nullSpace, mpz_class* out) {
+bool PositiveBalancing(const QMatrix& nullSpace, BigInt* out) {
   QMatrix g = nullSpace;
   const int d = g.rows, terms = g.cols;
   int order[kMaxTerms], pivots[kMaxTerms];
@@ -114,10 +114,10 @@ bool PositiveBalancing(const QMatrix& nullSpace, mpz_class* out) {
   int r = 0;
   for (int j = 0; j < terms; ++j) {
     if (isPivot[j]) continue;
-    mpq_class rhs = 1;
+    BigRational rhs = 1;
     for (int i = 0; i < d; ++i) rhs -= g.at(i, j);
     // sum_i g[i][j] z_i - surplus = rhs, made non-negative on the right.
-    const int sign = sgn(rhs) < 0 ? -1 : 1;
+    const int sign = Sign(rhs) < 0 ? -1 : 1;
     for (int i = 0; i < d; ++i) s.t.at(r, i) = sign * g.at(i, j);
     s.t.at(r, d + r) = -sign;
     s.t.at(r, d + m + r) = 1;
@@ -125,18 +125,18 @@ bool PositiveBalancing(const QMatrix& nullSpace, mpz_class* out) {
     s.basic[size_t(r)] = d + m + r;
     ++r;
   }
-  std::vector<mpq_class> cost(size_t(s.vars));
+  std::vector<BigRational> cost(size_t(s.vars));
   std::vector<bool> mayEnter(size_t(s.vars), true);
   for (int c = d + m; c < s.vars; ++c) cost[size_t(c)] = 1;
   s.Minimise(cost, mayEnter);
   for (int row = 0; row < m; ++row) {
-    if (s.basic[size_t(row)] >= d + m && sgn(s.t.at(row, s.vars)) != 0) return false;
+    if (s.basic[size_t(row)] >= d + m && Sign(s.t.at(row, s.vars)) != 0) return false;
   }
   // Drive artificials at level 0 out of the basis, then keep them out.
   for (int row = 0; row < m; ++row) {
     if (s.basic[size_t(row)] < d + m) continue;
     for (int c = 0; c < d + m; ++c) {
-      if (sgn(s.t.at(row, c)) != 0) {
+      if (Sign(s.t.at(row, c)) != 0) {
         s.Pivot(row, c);
         break;
       }
@@ -151,11 +151,11 @@ bool PositiveBalancing(const QMatrix& nullSpace, mpz_class* out) {
   }
   s.Minimise(cost, mayEnter);
 
-  std::vector<mpq_class> z(static_cast<size_t>(d));
+  std::vector<BigRational> z(static_cast<size_t>(d));
   for (int row = 0; row < m; ++row) {
     if (s.basic[size_t(row)] < d) z[size_t(s.basic[size_t(row)])] = s.t.at(row, s.vars);
   }
-  std::vector<mpq_class> c(static_cast<size_t>(terms));
+  std::vector<BigRational> c(static_cast<size_t>(terms));
   for (int j = 0; j < terms; ++j) {
     for (int i = 0; i < d; ++i) c[size_t(j)] += g.at(i, j) * (1 + z[size_t(i)]);
   }
@@ -196,29 +196,29 @@ void BuildPivotForm(const QMatrix& nullSpace, const int* order, PivotForm* form)
   RowReduce(g, order, pivotCol);
   form->dimension = d;
   form->small = true;
-  const mpz_class limit = mpz_class(1) << 31;
+  const BigInt limit = BigInt(1) << 31;
   for (int i = 0; i < d; ++i) form->pivots[i] = pivotCol[i];
   for (int j = 0; j < g.cols; ++j) {
-    mpz_class den = 1;
-    for (int i = 0; i < d; ++i) den = lcm(den, g.at(i, j).get_den());
+    BigInt den = 1;
+    for (int i = 0; i < d; ++i) den = lcm(den, Denominator(g.at(i, j)));
     if (den >= limit) form->small = false;
-    form->den[j] = form->small ? den.get_si() : 1;
+    form->den[j] = form->small ? static_cast<int64_t>(den) : 1;
     for (int i = 0; i < d; ++i) {
-      mpz_class mu = g.at(i, j).get_num() * (den / g.at(i, j).get_den());
+      BigInt mu = Numerator(g.at(i, j)) * (den / Denominator(g.at(i, j)));
       if (abs(mu) >= limit) form->small = false;
-      form->mu[j][i] = form->small ? mu.get_si() : 0;
+      form->mu[j][i] = form->small ? static_cast<int64_t>(mu) : 0;
     }
   }
 }
 
-bool ExactBalancing(const QMatrix& nullSpace, mpz_class* coefficients) {
+bool ExactBalancing(const QMatrix& nullSpace, BigInt* coefficients) {
   const int d = nullSpace.rows, terms = nullSpace.cols;
   if (d == 0) return false;
   if (d > 1) return PositiveBalancing(nullSpace, coefficients);
   Primitive(&nullSpace.cells[0], terms, coefficients);
-  const int sign = sgn(coefficients[0]);
+  const int sign = Sign(coefficients[0]);
   for (int t = 0; t < terms; ++t) {
-    if (sign == 0 || sgn(coefficients[t]) != sign) return false;
+    if (sign == 0 || Sign(coefficients[t]) != sign) return false;
   }
   for (int t = 0; t < terms; ++t) coefficients[t] = abs(coefficients[t]);
   return true;

@@ -1,15 +1,14 @@
 // Exact linear algebra on the composition matrix: every balancing of an
 // equation lies in the null space of the signed matrix (reactant rows
-// positive, product rows negative). Computed once per equation with GMP; the
-// numbers of an elimination over 20 terms and 50 elements do not fit in 64 bits.
+// positive, product rows negative). Computed once per equation in exact
+// fractions; the numbers of an elimination over 20 terms and 50 elements do not fit in 64 bits.
 #pragma once
-
-#include <gmpxx.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/chem_equation.h"
+#include "engine/exact_number.h"
 
 namespace varnex {
 
@@ -17,10 +16,10 @@ namespace varnex {
 struct QMatrix {
   int rows = 0;
   int cols = 0;
-  std::vector<mpq_class> cells;
+  std::vector<BigRational> cells;
   QMatrix(int r, int c) : rows(r), cols(c), cells(size_t(r) * size_t(c)) {}
-  mpq_class& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
-  const mpq_class& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+  BigRational& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+  const BigRational& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
 };
 
 // A basis of the null space: one row per independent balancing.
@@ -47,6 +46,6 @@ void BuildPivotForm(const QMatrix& nullSpace, const int* order, PivotForm* form)
 // factor: the smallest one when the balancings form a one-dimensional family,
 // else one of smallest sum. False when no balancing has all coefficients
 // positive.
-bool ExactBalancing(const QMatrix& nullSpace, mpz_class* coefficients);
+bool ExactBalancing(const QMatrix& nullSpace, BigInt* coefficients);
 
 }  // namespace varnex

@@ -5,8 +5,6 @@
 // (a coefficient above 600, links that miss every balancing) or cannot
 // establish it within its step budget, the answer is an exact balancing
 // instead: the smallest one when they form a one-dimensional family.
-#include <gmpxx.h>
-
 #include "engine/char_class.h"
 #include "engine/null_space.h"
 #include "engine/search.h"
@@ -20,7 +18,7 @@ void CChemEquation::Solve(int termCount, int elementCount) {
   // Every balanced candidate is a balancing with positive coefficients; when
   // there is none, no search can succeed.
   const QMatrix nullSpace = NullSpace(*this, reactants, termCount, elementCount);
-  mpz_class exact[kMaxTerms];
+  BigInt exact[kMaxTerms];
   if (!ExactBalancing(nullSpace, exact)) {
     m_error = kErrUnbalanceable;
     return;
@@ -35,11 +33,11 @@ void CChemEquation::Solve(int termCount, int elementCount) {
     for (int t = 0; t < termCount; ++t) WriteDecimal(curvalue[t], text[t]);
   } else {
     for (int t = 0; t < termCount; ++t) {
-      if (mpz_sizeinbase(exact[t].get_mpz_t(), 10) + 2 > size_t(kCoefficientChars)) {
+      // One byte of the text stays free for a sign.
+      if (!WriteDecimal(exact[t], text[t], size_t(kCoefficientChars) - 1)) {
         m_error = kErrNumberTooLarge;
         return;
       }
-      mpz_get_str(text[t], 10, exact[t].get_mpz_t());
     }
   }
   if (!WriteResult(reactants, termCount, text)) m_error = kErrNumberTooLarge;
