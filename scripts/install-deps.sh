@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing.
-# Uses sudo when not run as root. Prints nothing when all are present.
+# scripts/install-deps.sh LIST...: installs the Debian packages of the given
+# lists (scripts/packages-LIST.txt) that are missing, through sudo when not
+# root. Prints nothing when all are present; otherwise one line on standard
+# error, with apt's whole log in build/logs/apt.log.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+[ $# -gt 0 ] || set -- run test
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+wanted=()
+for list in "$@"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' \
+    "$here/packages-$list.txt" | grep -v '^$')
+done
 missing=()
 for pkg in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
@@ -13,9 +21,16 @@ for pkg in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}" >&2
+mkdir -p "$root/build/logs"
+log="$root/build/logs/apt.log"
+echo "Installing ${#missing[@]} Debian packages (${missing[*]}); log: $log" >&2
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { "${as_root[@]}" apt-get update -q && \
+       "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+     >"$log" 2>&1 </dev/null; then
+  echo "Installing packages failed; the last lines of $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+fi

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 count=${1:-100000}
 dir="$root/build-stress"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run test
 mkdir -p "$dir"
 cli=${VARNEX_CLI:-}
 if [ -z "$cli" ]; then
