@@ -331,7 +331,9 @@ TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
           EXPECT_GE(v, 0);
         }
       }
-      if (a.kind == BalanceKind::kFamily) EXPECT_EQ(int(a.family.size()), a.dimension);
+      if (a.kind == BalanceKind::kFamily) {
+        EXPECT_EQ(int(a.family.size()), a.dimension);
+      }
     } else {
       EXPECT_TRUE(first.empty()) << Show(first);
       // Moving the named terms across makes a positive balancing.
