@@ -99,6 +99,11 @@ int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std
 // first, chosen from the span of kernel (d rows). At most d of them.
 Balancings MinimalSupportBalancings(const Balancings& kernel, Work* work);
 
+// The common case in 64-bit integers: true, with the coefficients, when the
+// balancings of c are one line with every coefficient positive; false when
+// that is not so or the numbers outgrow 64 bits (the exact path decides).
+bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients);
+
 // The signed composition: rows the elements, terms right of the arrow negated.
 IntMatrix SignedComposition(const Composition& c, int skipRow = -1);
 

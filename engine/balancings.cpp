@@ -122,6 +122,11 @@ Balancings NullSpaceBasis(const Composition& c) {
 BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
   BalanceAnswer answer;
   if (!WellFormed(c) || c.terms == 0) return answer;
+  if (balancing::SingleBalancingInMachineWords(c, &answer.coefficients)) {
+    answer.kind = BalanceKind::kBalanced;
+    answer.dimension = 1;
+    return answer;
+  }
   Work work{workLimit};
   IntMatrix eq = balancing::SignedComposition(c);
   std::vector<int> pivots;
