@@ -106,6 +106,10 @@ class CChemEquation {
   size_t m_textLength;
 
  private:
+  // Terms stored so far by the current top-level SplitTerms, shared by all
+  // levels of its recursion.
+  int m_splitCount;
+
   int CheckText();
   int CheckLimits();
   int CheckBrackets();

@@ -32,8 +32,9 @@ Agreement Compare(const std::string& text, uint64_t maxTests, std::string* why) 
   SearchOutcome reference = OdometerSearch(eq, links, slow, maxTests);
   if (reference.stopped) return Agreement::kOdometerStopped;
   SearchOutcome outcome;
-  FastResult result = FastSearch(eq, links, NullSpace(eq, links.reactants, links.terms, links.elements), fast,
-                                 kSearchBudget, &outcome);
+  PivotForm form;
+  SearchPivotForm(eq, links, &form);
+  FastResult result = FastSearch(eq, links, form, fast, kSearchBudget, &outcome);
   if (!reference.found) {
     if (result == FastResult::kExhausted) return Agreement::kSame;
     *why = result == FastResult::kFound ? "fast search found a candidate the odometer never meets"
