@@ -22,6 +22,7 @@ struct LinkTable {
   Coefficient addvalue[kMaxTerms];  // step value of each term
   bool linked[kMaxTerms];           // a linked product: derived, never stepped
   // Ratio of a linked pair (reactant weight, product weight); 0 where none.
+  // Only the first `terms` rows and columns are filled.
   int64_t reactantWeight[kMaxTerms][kMaxTerms];
   int64_t productWeight[kMaxTerms][kMaxTerms];
   // False when a weight grew past kMaxLinkWeight: the band search then cannot
