@@ -10,8 +10,8 @@ namespace varnex {
 
 // A balancing with every coefficient a positive whole number and no common
 // factor: the only one when the balancings form a one-dimensional family,
-// else one of smallest sum. False when no balancing has all coefficients
-// positive. Allocates; used off the common path.
+// else the one of smallest sum (SmallestBalancing). False when no balancing
+// has all coefficients positive. Allocates; used off the common path.
 bool ExactBalancing(const CChemEquation& eq, int reactants, int terms, int elements,
                     BigInt* coefficients);
 
