@@ -39,7 +39,7 @@ struct Progression {
   Coefficient last;
   template <typename Int>
   bool Contains(Int v) const {
-    return v >= first && v <= last && Mod<Int>(v - first, step) == 0;
+    return v >= first && v <= last && (step == 1 || Mod<Int>(v - first, step) == 0);
   }
 };
 
@@ -64,6 +64,7 @@ class LineSolver {
 
   // (a + b x) / den is a whole number congruent to f modulo s.
   void Congruence(Int a, Int b, Int den, Int f, Int s) {
+    if (den == 1 && s == 1) return;  // every whole x satisfies it
     pending_[count_++] = Pending{a, b, den, f, s};
   }
 
@@ -123,7 +124,9 @@ struct Wheels {
   int pivotIndex[kMaxTerms];           // index into form.pivots, -1 for other terms
   int linkedAt[kMaxTerms][kMaxTerms];  // per wheel level: products derived from it
   int linkedCount[kMaxTerms];
-  int level[kMaxTerms];  // wheel level of each term, -1 for linked products
+  int level[kMaxTerms];       // wheel level of each term, -1 for linked products
+  int dependents[kMaxTerms];  // the terms that are not pivots
+  int dependentCount = 0;
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -147,8 +150,19 @@ struct Wheels {
       linkedAt[at][linkedCount[at]++] = t;
     }
     for (int i = 0; i < form.dimension; ++i) pivotIndex[form.pivots[i]] = i;
+    for (int t = 0; t < T; ++t) {
+      if (pivotIndex[t] < 0) dependents[dependentCount++] = t;
+    }
   }
 };
+
+// Constraint evaluations the bounds may spend on one search, a few
+// milliseconds; where they have not settled the search by then, they are not
+// cutting enough to pay for themselves.
+constexpr uint64_t kBoundWork = 300000;
+// Steps the search goes on for once the search without the bounds would
+// have given up: about a millisecond at most.
+constexpr uint64_t kStepsBeyond = 20000;
 
 template <typename Int>
 struct Searcher {
@@ -162,18 +176,45 @@ struct Searcher {
   Progression firstCycle[kMaxTerms];
   Progression laterCycle[kMaxTerms];
   Coefficient x[kMaxTerms];
+  // part[k][j]: sum(mu[j][i] * x[pivot i]) over the pivots i < k, for the
+  // terms that are not pivots; kept current as pivots are assigned.
+  Int part[kMaxTerms + 1][kMaxTerms];
+  Int restMin[kMaxTerms][kMaxTerms + 1];  // see SetRests
+  Int restMax[kMaxTerms][kMaxTerms + 1];
+  uint64_t subtree[kMaxTerms + 1];  // see SetSubtree
+  // Constraints the bounds have evaluated; past kBoundWork the bounds are
+  // dropped for the rest of the search, which then runs as without them.
+  uint64_t boundWork = 0;
   uint64_t budget = 0;
+  // The budget of the search without the bounds, less the steps it would at
+  // least have spent up to here; and the steps left once that is 0.
+  uint64_t plainBudget = 0;
+  uint64_t stepsBeyond = kStepsBeyond;
   bool gaveUp = false;
 
   Searcher(const CChemEquation& e, const LinkTable& l, const PivotForm& f, const Wheels& ws,
            Pruning p, uint64_t steps)
-      : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps) {}
+      : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps), plainBudget(steps) {
+    for (int d = 0; d < w.dependentCount; ++d) part[0][w.dependents[d]] = 0;
+  }
+
+  // Sets pivot k to v and the partial sums that follow from it.
+  void Assign(int k, Coefficient v) {
+    x[form.pivots[k]] = v;
+    for (int d = 0; d < w.dependentCount; ++d) {
+      const int j = w.dependents[d];
+      part[k + 1][j] = part[k][j] + Int(form.mu[j][k]) * v;
+    }
+  }
 
   // The null-space value of term j from the pivots 0..upTo-1; false when it
   // is not a whole number.
   bool Eval(int j, int upTo, Int* value) const {
-    Int sum = 0;
-    for (int i = 0; i < upTo; ++i) sum += Int(form.mu[j][i]) * x[form.pivots[i]];
+    const Int sum = part[upTo][j];
+    if (form.den[j] == 1) {
+      *value = sum;
+      return true;
+    }
     if (sum % form.den[j] != 0) return false;
     *value = sum / form.den[j];
     return true;
@@ -217,24 +258,16 @@ struct Searcher {
   // after leaving its start: every later wheel that is not a pivot is a
   // linear function of the pivots and must stay in its window while the
   // later pivots stay in theirs. False when no value is left.
-  bool Bound(int lv, int k, Int* lo, Int* hi) const {
+  bool Bound(int lv, int k, Int* lo, Int* hi) {
     for (int l = lv + 1; l < w.count; ++l) {
       const int j = w.wheel[l];
       if (w.pivotIndex[j] >= 0) continue;
       const int64_t* mu = form.mu[j];
-      Int known = 0;
-      for (int i = 0; i < k; ++i) known += Int(mu[i]) * x[form.pivots[i]];
-      Int restMin = 0, restMax = 0;
-      for (int i = k + 1; i < form.dimension; ++i) {
-        if (mu[i] == 0) continue;
-        const Progression& b = laterCycle[form.pivots[i]];
-        const Int v1 = Int(mu[i]) * b.first, v2 = Int(mu[i]) * b.last;
-        restMin += std::min(v1, v2);
-        restMax += std::max(v1, v2);
-      }
+      const Int known = part[k][j];
       const Int den = form.den[j];
-      const Int low = den * laterCycle[j].first - known - restMax;
-      const Int high = den * laterCycle[j].last - known - restMin;
+      const Int low = den * laterCycle[j].first - known - restMax[j][k + 1];
+      const Int high = den * laterCycle[j].last - known - restMin[j][k + 1];
+      ++boundWork;
       const Int m = mu[k];
       if (m == 0) {
         if (low > 0 || high < 0) return false;
@@ -250,14 +283,82 @@ struct Searcher {
     return true;
   }
 
-  // Depth first over the wheels from level lv; moved: some wheel to the left
-  // has left its start value (h is set).
-  bool Visit(int lv, bool moved) {
-    if (budget == 0) {
+  // For every wheel j that is not a pivot: the least and greatest value of
+  // sum(mu[j][i] * x[pivot i]) over the pivots i >= k in their windows.
+  void SetRests() {
+    for (int l = 0; l < w.count; ++l) {
+      const int j = w.wheel[l];
+      if (w.pivotIndex[j] >= 0) continue;
+      restMin[j][form.dimension] = restMax[j][form.dimension] = 0;
+      for (int i = form.dimension - 1; i >= 0; --i) {
+        const Progression& b = laterCycle[form.pivots[i]];
+        const Int v1 = Int(form.mu[j][i]) * b.first, v2 = Int(form.mu[j][i]) * b.last;
+        restMin[j][i] = restMin[j][i + 1] + std::min(v1, v2);
+        restMax[j][i] = restMax[j][i + 1] + std::max(v1, v2);
+      }
+    }
+  }
+
+  // Counts n values of the wheel at level lv that the bounds ruled out
+  // against plainBudget, as many steps as the search without the bounds
+  // would at least have spent on them: subtree[lv + 1] each, unless products
+  // derived from the wheel could have refused a value first.
+  void Charge(int lv, Coefficient n) {
+    if (w.linkedCount[lv] > 0 || n <= 0) return;
+    const uint64_t each = subtree[lv + 1];
+    if (each != 0 && plainBudget / each < uint64_t(n)) {
+      plainBudget = 0;
+    } else {
+      plainBudget -= each * uint64_t(n);
+    }
+  }
+
+  // One step of the search; false when it gives up. It gives up when its
+  // budget is spent, as without the bounds, and sooner once the search
+  // without the bounds would have spent its own budget by this point (so
+  // that search gave up too) and kStepsBeyond more steps have found nothing.
+  bool Step() {
+    if (budget == 0 || (plainBudget == 0 && stepsBeyond == 0)) {
       gaveUp = true;
       return false;
     }
     --budget;
+    if (plainBudget > 0) {
+      --plainBudget;
+    } else {
+      --stepsBeyond;
+    }
+    return true;
+  }
+
+  // subtree[l]: the fewest steps the search without bounds spends on Visit(l)
+  // once some wheel has moved: one for the visit; for a pivot wheel that is
+  // not the last, with no derived products, that many for each value of its
+  // cycle; for the last pivot the line solver's charge. At most budget + 1.
+  void SetSubtree() {
+    const uint64_t cap = plainBudget + 1;
+    subtree[w.count] = 1;
+    for (int l = w.count - 1; l >= 0; --l) {
+      const int t = w.wheel[l];
+      uint64_t steps = 1;
+      if (w.pivotIndex[t] == form.dimension - 1) {
+        steps += 2 * uint64_t(w.count);
+      } else if (w.pivotIndex[t] >= 0 && w.linkedCount[l] == 0) {
+        const uint64_t values = uint64_t(Count(laterCycle[t]));
+        steps = values != 0 && subtree[l + 1] > cap / values ? cap : 1 + values * subtree[l + 1];
+      }
+      subtree[l] = steps > cap ? cap : steps;
+    }
+  }
+
+  static Coefficient Count(const Progression& p) {
+    return p.first > p.last ? 0 : (p.last - p.first) / p.step + 1;
+  }
+
+  // Depth first over the wheels from level lv; moved: some wheel to the left
+  // has left its start value (h is set).
+  bool Visit(int lv, bool moved) {
+    if (!Step()) return false;
     if (lv == w.count) {
       return eq.IsBalanced(links.reactants, links.terms, links.elements, x) == 0;
     }
@@ -278,7 +379,7 @@ struct Searcher {
       return FixLinked(lv, next, known) && Visit(lv + 1, next);
     }
     if (!moved) {
-      x[t] = links.addvalue[t];
+      Assign(w.pivotIndex[t], links.addvalue[t]);
       if (FixLinked(lv, false, known) && Visit(lv + 1, false)) return true;
       if (gaveUp) return false;
     }
@@ -286,19 +387,33 @@ struct Searcher {
     if (!moved) range.first += range.step;  // the start value was tried above
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
-    if (pruning == Pruning::kBounds) {
+    Coefficient skippedAbove = 0;
+    if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+      const Progression whole = range;
       Int lo = range.first, hi = range.last;
-      if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) return false;
-      if (lo > range.first)
+      if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) {
+        Charge(lv, Count(whole));
+        return false;
+      }
+      if (lo > range.first) {
         range.first += Coefficient(CeilDiv<Int>(lo - range.first, range.step)) * range.step;
+      }
       if (hi < range.last) range.last = Coefficient(hi);
-      if (range.first > range.last) return false;
+      if (range.first > range.last) {
+        Charge(lv, Count(whole));
+        return false;
+      }
+      // The values below the bounds come first in the loop, those above last.
+      Charge(lv, Count(Progression{whole.first, whole.step, range.first - whole.step}));
+      if (gaveUp) return false;
+      skippedAbove = Count(whole) - Count(Progression{whole.first, whole.step, range.last});
     }
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      x[t] = v;
+      Assign(w.pivotIndex[t], v);
       if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
       if (gaveUp) return false;
     }
+    Charge(lv, skippedAbove);
     return false;
   }
 
@@ -306,10 +421,9 @@ struct Searcher {
   // function of its value, which takes the smallest admissible one.
   bool SolveLine(int lv, const Progression& range) {
     const int q = form.dimension - 1;
+    // The last pivot itself is 0 + 1 * value.
     auto affine = [&](int j, Int* a, Int* b) {
-      Int sum = 0;
-      for (int i = 0; i < q; ++i) sum += Int(form.mu[j][i]) * x[form.pivots[i]];
-      *a = sum;
+      *a = w.pivotIndex[j] >= 0 ? 0 : part[q][j];
       *b = form.mu[j][q];
     };
     LineSolver<Int> line(range.first, range.last);
@@ -334,9 +448,10 @@ struct Searcher {
       return false;
     }
     budget -= 2 * w.count;
+    plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
     Int value;
     if (!line.Solve(&value)) return false;
-    x[w.wheel[lv]] = Coefficient(value);
+    Assign(q, Coefficient(value));
     for (int l = lv; l < w.count; ++l) {
       const int t = w.wheel[l];
       Int v;
@@ -387,6 +502,10 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
   ForEachPass(links.terms,
               [&](int band, int shift, const Coefficient* lower, const Coefficient* upper) {
                 s.SetWindows(lower, upper);
+                if (pruning == Pruning::kBounds) {
+                  s.SetRests();
+                  s.SetSubtree();
+                }
                 if (s.Visit(0, false)) {
                   for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
                   *outcome = SearchOutcome{true, band, shift, 0, false};
