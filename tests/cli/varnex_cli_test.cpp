@@ -99,32 +99,32 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
     std::string out;
     int status;
   } cases[] = {
-      {{"H2+O2=H2O"}, "", "2H2+O2=2H2O\n", 0},
-      {{"KMnO4+HCl=KCl+MnCl2+Cl2+H2O"}, "", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O\n", 0},
+      {{"--strict", "H2+O2=H2O"}, "", "2H2+O2=2H2O\n", 0},
+      {{"--strict", "KMnO4+HCl=KCl+MnCl2+Cl2+H2O"}, "", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O\n", 0},
       // One line per equation in order; one rejected equation makes the status 1.
-      {{"H2+O2=H2O", "", "Ca(OH)2+HCl=CaCl2+H2O"},
+      {{"--strict", "H2+O2=H2O", "", "Ca(OH)2+HCl=CaCl2+H2O"},
        "",
        "2H2+O2=2H2O\n方程式不能为空\nCa(OH)2+2HCl=CaCl2+2H2O\n",
        1},
-      {{"--lang", "en", "H2O=H2O2", "2h2+O2"},
+      {{"--strict", "--lang", "en", "H2O=H2O2", "2h2+O2"},
        "",
        "This chemical equation is wrong and cannot be balanced; check it\n"
        "Element symbols are written wrongly, for example in the wrong letter case\n",
        1},
       // Arguments win over standard input; "-" among them is an equation.
-      {{"H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
-      {{"--", "-x"}, "", "方程式中存在有非法字符\n", 1},
+      {{"--strict", "H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
+      {{"--strict", "--", "-x"}, "", "方程式中存在有非法字符\n", 1},
       // Standard input: "\r\n" and "\n" lines, an empty line, no final terminator.
-      {{},
+      {{"--strict"},
        "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2",
        "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n",
        1},
-      {{"-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
-      {{"--lang=en"},
+      {{"--strict", "-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
+      {{"--strict", "--lang=en"},
        std::string("H2+O2=H2\0O\n", 11),
        "The equation contains illegal characters\n",
        1},
-      {{}, "", "", 0},
+      {{"--strict"}, "", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
@@ -136,7 +136,8 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
 }
 
 TEST(CliProgram, JsonLines) {
-  const RunResult run = RunCli({"--json", "--lang", "en"}, "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
+  const RunResult run =
+      RunCli({"--strict", "--json", "--lang", "en"}, "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
   EXPECT_EQ(run.status, 1);
   std::istringstream lines(run.out);
   std::vector<nlohmann::json> objects;
@@ -144,8 +145,10 @@ TEST(CliProgram, JsonLines) {
     ASSERT_NO_THROW(objects.push_back(nlohmann::json::parse(line))) << line;
   }
   ASSERT_EQ(objects.size(), 3u);
-  EXPECT_EQ(objects[0],
-            nlohmann::json::parse(R"({"equation":"H2+O2=H2O","code":0,"result":"2H2+O2=2H2O"})"));
+  EXPECT_EQ(objects[0]["equation"], "H2+O2=H2O");
+  EXPECT_EQ(objects[0]["code"], 0);
+  EXPECT_EQ(objects[0]["result"], "2H2+O2=2H2O");
+  EXPECT_EQ(objects[0]["coefficients"], nlohmann::json::parse("[2,1,2]"));
   EXPECT_EQ(objects[1]["equation"], "\xEF\xBF\xBD\xEF\xBF\xBD=H2");
   EXPECT_EQ(objects[1]["code"], 2);
   EXPECT_EQ(objects[1]["message"], "The equation contains illegal characters");
@@ -156,7 +159,8 @@ TEST(CliProgram, JsonLines) {
 // A line of 10 MB is one equation, and the lines after it keep their order.
 TEST(CliProgram, VeryLongLine) {
   const std::string longLine = std::string(10 << 20, 'H') + "=H";
-  const RunResult run = RunCli({"--lang", "en"}, "H2+O2=H2O\n" + longLine + "\nH2+O2=H2O\n");
+  const RunResult run =
+      RunCli({"--strict", "--lang", "en"}, "H2+O2=H2O\n" + longLine + "\nH2+O2=H2O\n");
   EXPECT_EQ(run.out,
             "2H2+O2=2H2O\n"
             "The equation is too long: each side may have at most 49 characters and at most 20 "
