@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "notation/json_answer.h"
+
 extern char** environ;
 
 namespace {
@@ -259,3 +261,97 @@ TEST(CliProgram, UsageErrorsHelpAndVersion) {
 }
 
 }  // namespace
+
+namespace textbook {
+
+using varnex::notation::BalanceToJson;
+using varnex::notation::Language;
+
+// Textbook notation is the default: each answer keeps the text as typed.
+TEST(CliProgram, TextbookNotation) {
+  static const struct {
+    Args args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O"},
+       "",
+       "MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O\n",
+       "",
+       0},
+      {{"H2 + O2 -> H2O", "CuSO4·5H2O = CuSO4 + H2O", "Fe(s) + O2(g) = Fe2O3(s)"},
+       "",
+       "2H2 + O2 -> 2H2O\nCuSO4·5H2O = CuSO4 + 5H2O\n4Fe(s) + 3O2(g) = 2Fe2O3(s)\n",
+       "",
+       0},
+      // In a batch, empty lines and comments pass through and are no failure.
+      {{},
+       "# ions\nNa++Cl-=NaCl\n\n  \nH2 + O2 = H2O\n",
+       "# ions\nNa++Cl-=NaCl\n\n  \n2H2 + O2 = 2H2O\n",
+       "",
+       0},
+      {{"--lang", "en", "H2 + O2 = H2O + Xx", "H2+O2=H2O"},
+       "",
+       "Unknown element symbol: \"Xx\" at column 17\n2H2+O2=2H2O\n",
+       "",
+       1},
+      // Several independent balancings: a warning on standard error.
+      {{"H2+O2=H2O+H2O2"},
+       "",
+       "3H2+2O2=2H2O+H2O2\n",
+       "varnex-cli: H2+O2=H2O+H2O2: 2 independent balancings; the answer is one of them "
+       "(--explain lists them)\n",
+       0},
+      {{"Cu + Ag+ = Cu2+ + Ag"},
+       "",
+       "Cu + 2Ag+ = Cu2+ + 2Ag\n",
+       "varnex-cli: Cu + Ag+ = Cu2+ + Ag: read Cu2+ as Cu²⁺\n",
+       0},
+      {{"--explain", "--lang", "en", "2H2 + 2O2 -> 2H2O", "C6H12O6=CO2+H2O+O2"},
+       "",
+       "2H2 + O2 -> 2H2O\n"
+       "  The typed coefficients do not balance: O: 4 left, 2 right.\n"
+       "This chemical equation is wrong and cannot be balanced; check it\n"
+       "  O2 balances only on the other side of the arrow: it belongs on the left.\n",
+       "",
+       1},
+      // --strict: the window's rules, where spaces are illegal and nothing passes through.
+      {{"--strict"}, "H2 + O2 = H2O\n\n", "方程式中存在有非法字符\n方程式不能为空\n", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
+    const RunResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+// The web page calls BalanceToJson; the command line prints exactly what it
+// returns, in both modes and languages.
+TEST(CliProgram, JsonIsBalanceToJson) {
+  const std::vector<std::string> equations = {
+      "H2+O2=H2O",          "Fe^3+ + e- = Fe^2+", "H2+O2=H2O+H2O2", "h2o",
+      "H2 + O2 = H2O + Xx", "",                   "\xff=H",         "C6H12O6=CO2+H2O+O2",
+  };
+  std::string input;
+  for (const std::string& e : equations) input += e + "\n";
+  for (bool strict : {false, true}) {
+    for (Language language : {Language::kChinese, Language::kEnglish}) {
+      Args args{"--json", "--lang", language == Language::kEnglish ? "en" : "zh"};
+      if (strict) args.push_back("--strict");
+      const RunResult run = RunCli(args, input);
+      std::string expected;
+      for (const std::string& e : equations) {
+        expected += e.empty() && !strict ? R"({"equation":"","skipped":true})"
+                                         : BalanceToJson(e, language, strict);
+        expected += "\n";
+      }
+      EXPECT_EQ(run.out, expected) << (strict ? "strict" : "textbook");
+    }
+  }
+}
+
+}  // namespace textbook
