@@ -11,8 +11,8 @@
 class CString {
  public:
   CString() = default;
-  CString(const char* text)
-      : m_text(text != nullptr ? text : "") {}      // NOLINT: implicit like the original
+  CString(const char* text)  // NOLINT: implicit, so that a literal passes as a CString
+      : m_text(text != nullptr ? text : "") {}
   CString(std::string_view text) : m_text(text) {}  // NOLINT
 
   CString& operator=(const char* text) {
@@ -24,7 +24,7 @@ class CString {
   BOOL IsEmpty() const { return m_text.empty(); }
   void Empty() { m_text.clear(); }
   const char* GetString() const { return m_text.c_str(); }
-  operator LPCTSTR() const { return m_text.c_str(); }  // NOLINT: implicit like the original
+  operator LPCTSTR() const { return m_text.c_str(); }  // NOLINT: implicit, for C-string APIs
 
   // Loads string resource id; FALSE and an empty string when there is none.
   BOOL LoadString(UINT id);

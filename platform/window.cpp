@@ -115,8 +115,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_SYSCOMMAND:
-      // Move and the rest belong to the window manager; Close becomes WM_CLOSE.
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+      // Close becomes WM_CLOSE, which the window's class decides on; the
+      // back end carries out Move and the rest.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(WM_CLOSE);
+      } else if (m_native) {
+        m_native->DefaultSystemCommand();
+      }
       return 0;
     case WM_PAINT:
       if (m_native) m_native->PaintDefault();

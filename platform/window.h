@@ -3,7 +3,7 @@
 // controls and strings, the system menu and the paint device context.
 //
 // A CWnd does not draw anything itself: while its window exists it holds a
-// NativeWindow from the back end (GTK, or the headless one for tests), which
+// NativeWindow from the back end (Win32, GTK, or the headless one for tests), which
 // makes the widgets and turns the user's actions into messages.
 #pragma once
 

@@ -100,8 +100,8 @@ TEST_F(BalanceDialogTest, ResetEmptiesBothLines) {
   }
 }
 
-// Corrected fault: on the original platform Enter in the input line ended
-// the dialog, and the program, throwing the equation away.
+// Corrected fault: with the dialog's default IDOK handling, Enter in the
+// input line would end the dialog, and the program, throwing the equation away.
 TEST_F(BalanceDialogTest, EnterInInputLinePressesBalance) {
   INT_PTR result = Run([](DialogDriver& d) {
     d.Type(IDC_EQUATION, "H2+O2=H2O");

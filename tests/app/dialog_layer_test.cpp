@@ -3,7 +3,7 @@
 // Cancel handling, command routing to the application, and resources.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "encoding/encoding.h"
 #include "platform/headless/headless.h"
 #include "platform/mfc.h"
 
@@ -79,7 +79,7 @@ class DialogLayerTest : public ::testing::Test {
 
 TEST_F(DialogLayerTest, VariablesFillControlsAndEnterIsDefaultOk) {
   NameDialog dlg;
-  dlg.m_name = afx::encoding::Utf8ToGbk("旧名").c_str();
+  dlg.m_name = varnex::encoding::Utf8ToGbk("旧名").c_str();
   afx::testing::OnNextModal([](DialogDriver& d) {
     EXPECT_EQ(d.Text(kIdName), "旧名");
     EXPECT_EQ(d.FocusedId(), kIdName);
@@ -88,7 +88,7 @@ TEST_F(DialogLayerTest, VariablesFillControlsAndEnterIsDefaultOk) {
     EXPECT_TRUE(d.Ended());
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.m_name, afx::encoding::Utf8ToGbk("新名字").c_str());
+  EXPECT_EQ(dlg.m_name, varnex::encoding::Utf8ToGbk("新名字").c_str());
 }
 
 TEST_F(DialogLayerTest, EscapeAndCloseBoxCancelWithoutTakingTheText) {
