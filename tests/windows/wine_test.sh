@@ -15,7 +15,7 @@
 # Every wait is for an event, polled every 100 ms and given up after 30 s.
 set -euo pipefail
 
-win=$1
+win=$(cd "$1" && pwd)
 linux_cli=$2
 screenshot=$3
 work="$win/wine-test"
@@ -72,7 +72,7 @@ pids+=($!)
 wait_for "Xvfb to start" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wine wineboot --init >"$work/wineboot.log" 2>&1
+wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot failed"; }
 # The dialog font stands for a font with Chinese glyphs, as on a Chinese
 # Windows; and Wine draws the windows' frames itself, as there is no window
 # manager.
