@@ -34,9 +34,10 @@ constexpr EnglishText kEnglishTexts[] = {
 
 Messages::Messages(Language language) {
   for (const EnglishText& row : kEnglishTexts) {
-    m_texts.emplace_back(row.code, language == Language::kEnglish
-                                       ? std::string(row.text)
-                                       : encoding::GbkToUtf8(CChemEquation::GetErrorText(row.code)));
+    m_texts.emplace_back(row.code,
+                         language == Language::kEnglish
+                             ? std::string(row.text)
+                             : encoding::GbkToUtf8(CChemEquation::GetErrorText(row.code)));
   }
 }
 

@@ -74,19 +74,20 @@ constexpr char16_t kUtf16Replacement[] = {0xFFFD};
 }  // namespace
 
 std::u16string GbkToUtf16(std::string_view gbk) {
-  std::string bytes = Converter(kUtf16, kCp936).Run(
-      gbk.data(), gbk.size(),
-      std::string_view(reinterpret_cast<const char*>(kUtf16Replacement), sizeof kUtf16Replacement),
-      [](const char*, size_t) { return size_t{1}; });
+  std::string bytes = Converter(kUtf16, kCp936)
+                          .Run(gbk.data(), gbk.size(),
+                               std::string_view(reinterpret_cast<const char*>(kUtf16Replacement),
+                                                sizeof kUtf16Replacement),
+                               [](const char*, size_t) { return size_t{1}; });
   std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
   std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
   return out;
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16) {
-  return Converter(kCp936, kUtf16).Run(reinterpret_cast<const char*>(utf16.data()),
-                                       utf16.size() * sizeof(char16_t), kGbkReplacement,
-                                       Utf16CharBytes);
+  return Converter(kCp936, kUtf16)
+      .Run(reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t),
+           kGbkReplacement, Utf16CharBytes);
 }
 
 }  // namespace varnex::encoding

@@ -30,10 +30,10 @@ std::u16string GbkToUtf16(std::string_view gbk) {
       continue;
     }
     // 0x80 alone is the euro sign; a lead byte takes one trail byte.
-    int size = IsLeadByte(b) && i + 1 < gbk.size() &&
-                       IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))
-                   ? 2
-                   : 1;
+    int size =
+        IsLeadByte(b) && i + 1 < gbk.size() && IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))
+            ? 2
+            : 1;
     wchar_t unit[2];
     int n = 0;
     if (b == 0x80 || size == 2) {

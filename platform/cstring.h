@@ -1,6 +1,7 @@
 // CString: the 8-bit string of the dialog program. It holds bytes in the
-// program's code page (936, GBK) and never converts them; the widgets convert
-// to and from UTF-8 where the text is shown or read.
+// program's code page (936, GBK) and never converts them; the back end
+// converts at its widgets (to UTF-8 for GTK, to UTF-16 for Windows) where
+// the text is shown or read.
 #pragma once
 
 #include <string>

@@ -44,6 +44,12 @@ class NativeWindow {
   // delivered (Move, the system menu, ...). Where the window manager carries
   // these out by itself, there is nothing to do.
   virtual void DefaultSystemCommand() {}
+
+  // The program's changes to the window's system menu, where the system
+  // draws one: an item appended (MF_SEPARATOR for a separator), or the menu
+  // back to the system's own items.
+  virtual void AppendSystemMenu(UINT /*flags*/, UINT /*id*/, const CString& /*text*/) {}
+  virtual void RevertSystemMenu() {}
 };
 
 // Builds owner's window from its template, not yet shown. parent is the

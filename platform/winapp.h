@@ -1,7 +1,7 @@
 // The application object and the program's start. The program defines one
-// global object of a class derived from CWinApp; the layer's main() opens
-// the display and calls its InitInstance, and the program ends when
-// InitInstance returns FALSE.
+// global object of a class derived from CWinApp; the back end's main()
+// readies the system's windows (opens the display, for GTK) and calls its
+// InitInstance, and the program ends when InitInstance returns FALSE.
 #pragma once
 
 #include "platform/cstring.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_units.h"
 #include "encoding/encoding.h"
+#include "platform/dialog_units.h"
 #include "platform/native.h"
 #include "platform/window.h"
 
@@ -294,7 +294,8 @@ CString GtkDialogWindow::GetItemText(int id) const {
 void GtkDialogWindow::SetItemText(int id, const CString& text) {
   auto it = m_items.find(id);
   if (it == m_items.end()) return;
-  std::string utf8 = varnex::encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
+  std::string utf8 =
+      varnex::encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
   GtkWidget* w = it->second;
   if (GTK_IS_ENTRY(w)) {
     gtk_entry_set_text(GTK_ENTRY(w), utf8.c_str());

@@ -2,15 +2,15 @@
 // window, its modal loop, its icons and its painting.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
+#include "platform/win32/win32_api.h"
+
 #include <commctrl.h>
+#include <windows.h>
 
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include "platform/win32/win32_api.h"
 
 namespace afx::win32 {
 namespace {
@@ -22,8 +22,8 @@ HICON IconFor(const IconPicture& picture, int size) {
   auto [it, added] = icons.try_emplace({picture.key, size}, nullptr);
   if (added) {
     it->second = CreateIconFromResourceEx(const_cast<PBYTE>(picture.png.data()),
-                                          static_cast<DWORD>(picture.png.size()), TRUE,
-                                          0x00030000, size, size, LR_DEFAULTCOLOR);
+                                          static_cast<DWORD>(picture.png.size()), TRUE, 0x00030000,
+                                          size, size, LR_DEFAULTCOLOR);
   }
   return it->second;
 }
@@ -92,8 +92,7 @@ struct RealDialog::State {
   bool focusFirst = false;
 };
 
-RealDialog::RealDialog(const std::vector<std::uint8_t>& tpl, RealDialog* parent,
-                       MessageSink& sink)
+RealDialog::RealDialog(const std::vector<std::uint8_t>& tpl, RealDialog* parent, MessageSink& sink)
     : m_state(std::make_unique<State>()) {
   // Readies the controls of the common-controls library that the program's
   // manifest asks for, so that the dialog's controls take the system's look.
@@ -201,6 +200,15 @@ void RealDialog::DrawIcon(void* dc, int x, int y, const IconPicture& icon) {
   int cy = GetSystemMetrics(SM_CYICON);
   DrawIconEx(static_cast<HDC>(dc), x, y, IconFor(icon, cx), cx, cy, 0, nullptr, DI_NORMAL);
 }
+
+void RealDialog::AppendSystemMenu(unsigned flags, unsigned id, std::u16string_view text) {
+  HMENU menu = GetSystemMenu(m_state->hwnd, FALSE);
+  if (menu == nullptr) return;
+  std::wstring wide(text.begin(), text.end());
+  AppendMenuW(menu, flags, id, (flags & MF_SEPARATOR) ? nullptr : wide.c_str());
+}
+
+void RealDialog::RevertSystemMenu() { GetSystemMenu(m_state->hwnd, TRUE); }
 
 int SystemMetric(int index) { return GetSystemMetrics(index); }
 

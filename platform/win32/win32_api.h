@@ -67,6 +67,11 @@ class RealDialog {
   void EndPaint();
   void DrawIcon(void* dc, int x, int y, const IconPicture& icon);
 
+  // The window's system menu: an item appended (text ignored for a
+  // separator), or back to the system's own items.
+  void AppendSystemMenu(unsigned flags, unsigned id, std::u16string_view text);
+  void RevertSystemMenu();
+
  private:
   struct State;
   std::unique_ptr<State> m_state;

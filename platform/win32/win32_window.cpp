@@ -26,8 +26,7 @@ class Win32DialogWindow final : public NativeWindow, private win32::MessageSink 
   Win32DialogWindow(CDialog& owner, const DialogTemplate& tpl, Win32DialogWindow* parent)
       : m_owner(owner),
         m_template(tpl),
-        m_real(win32::BuildDialogTemplate(tpl, false), parent ? &parent->m_real : nullptr,
-               *this) {
+        m_real(win32::BuildDialogTemplate(tpl, false), parent ? &parent->m_real : nullptr, *this) {
     for (const DialogItemTemplate& item : tpl.items) {
       if (item.windowClass == ControlClass::kButton &&
           (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
@@ -43,8 +42,8 @@ class Win32DialogWindow final : public NativeWindow, private win32::MessageSink 
   }
 
   void SetItemText(int id, const CString& text) override {
-    m_real.SetItemText(id, varnex::encoding::GbkToUtf16(
-                               std::string_view(text.GetString(), text.GetLength())));
+    m_real.SetItemText(
+        id, varnex::encoding::GbkToUtf16(std::string_view(text.GetString(), text.GetLength())));
   }
 
   void SetIcon(HICON icon, BOOL big) override {
@@ -73,6 +72,13 @@ class Win32DialogWindow final : public NativeWindow, private win32::MessageSink 
   }
   void PaintDefault() override { m_default = true; }
   void DefaultSystemCommand() override { m_default = true; }
+
+  void AppendSystemMenu(UINT flags, UINT id, const CString& text) override {
+    m_real.AppendSystemMenu(
+        flags, id,
+        varnex::encoding::GbkToUtf16(std::string_view(text.GetString(), text.GetLength())));
+  }
+  void RevertSystemMenu() override { m_real.RevertSystemMenu(); }
 
  private:
   bool OnMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,

@@ -145,6 +145,13 @@ TEST_F(DialogLayerTest, SystemMenuOnlyWhileTheWindowHasOne) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetMenuItemID(menu->GetMenuItemCount() - 1), SC_CLOSE);
     EXPECT_EQ(d.Dialog().GetSystemMenu(FALSE), menu);
+    // What the program appends reaches the window's menu; reverting empties both.
+    menu->AppendMenu(MF_STRING, 0x20, "x");
+    ASSERT_EQ(d.SystemMenuItems().size(), 1u);
+    EXPECT_EQ(d.SystemMenuItems()[0].id, 0x20u);
+    EXPECT_EQ(d.Dialog().GetSystemMenu(TRUE), nullptr);
+    EXPECT_TRUE(d.SystemMenuItems().empty());
+    EXPECT_EQ(d.Dialog().GetSystemMenu(FALSE)->GetMenuItemCount(), 3);
   });
   withMenu.DoModal();
 

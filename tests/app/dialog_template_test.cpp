@@ -47,9 +47,9 @@ constexpr DialogItemTemplate kItems[] = {
     {ControlClass::kButton, 1001, u"配平", 153, 79, 50, 13, 0x50010000, 0x200},
 };
 
-constexpr DialogTemplate kTemplate = {
-    102, 0x0804, 0x90C800C8, 0x00040000, 3, 4, 239, 99, u"Varnex 配平", 9, 400, 1, 134,
-    u"MS Shell Dlg", kItems};
+constexpr DialogTemplate kTemplate = {102, 0x0804, 0x90C800C8, 0x00040000,      3,
+                                      4,   239,    99,         u"Varnex 配平",  9,
+                                      400, 1,      134,        u"MS Shell Dlg", kItems};
 
 TEST(DialogTemplateBytes, HeaderItemsAndAlignmentReadBack) {
   for (bool visible : {true, false}) {
