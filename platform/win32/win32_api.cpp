@@ -1,11 +1,12 @@
 // The one file of the layer that includes <windows.h>: the real dialog
 // window, its modal loop, its icons and its painting.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/win32/win32_api.h"
 
-#include <commctrl.h>
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <windows.h>
+// commctrl.h builds on the types of windows.h.
+#include <commctrl.h>
 
 #include <map>
 #include <stdexcept>

@@ -79,6 +79,8 @@ wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
   /v 'MS Shell Dlg' /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# Marlett draws the frame's buttons; Debian's Wine does not find its own copy.
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 echo "ok: Wine prefix ready"
 
 # --- The text conversion on the Windows API ---
