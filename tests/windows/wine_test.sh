@@ -127,9 +127,13 @@ compare_cli() {
 compare_cli "(Chinese messages)"
 compare_cli "--lang en" --lang en
 compare_cli "--json" --json
-out=$(wine "$win/varnex-cli.exe" 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O' | tr -d '\r')
-[ "$out" = '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O' ] || fail "varnex-cli.exe with an argument: '$out'"
-echo "ok: varnex-cli.exe with an argument"
+# Arguments arrive as UTF-8, as on Linux: a full-width plus or a subscript
+# digit must not be squeezed into "+" or "2" on the way.
+args=('KMnO4+HCl=KCl+MnCl2+Cl2+H2O' 'H2＋O2=H2O' 'H₂+O₂=H₂O')
+linux=$("$linux_cli" --json "${args[@]}" || true)
+windows=$(wine "$win/varnex-cli.exe" --json "${args[@]}" | tr -d '\r' || true)
+[ "$windows" = "$linux" ] || fail "varnex-cli.exe with arguments printed '$windows', on Linux '$linux'"
+echo "ok: varnex-cli.exe with arguments, as on Linux"
 
 # --- varnex.exe as a person uses it ---
 
