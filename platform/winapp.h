@@ -37,6 +37,7 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // Allows hosted controls in dialogs; none are hosted here, so nothing to do.
 void AfxEnableControlContainer();
-// Readies the common controls; the back end's widgets need nothing more.
+// Readies the common controls. The back ends ready their own controls when
+// they make their first window, so there is nothing left to do here.
 void InitCommonControls();
 int GetSystemMetrics(int nIndex);

@@ -9,7 +9,8 @@
 #   a table of equations (Windows ends its lines with CR LF), with the same
 #   exit status;
 # - varnex.exe shows the dialog with its Chinese texts; typing, Tab, Balance,
-#   Space, Enter, Reset, Esc and Alt+F4 work as a person uses them. The
+#   Space, Enter (in the input line and on a button), Reset, Esc and Alt+F4
+#   work as a person uses them. The
 #   controls' texts are read back by dialog_probe.exe. Leaves a screenshot of
 #   the window with a balanced equation at SCREENSHOT.
 # Every wait is for an event, polled every 100 ms and given up after 30 s.
@@ -219,11 +220,18 @@ wait_for "Tab to reach Balance" focus_is 1001
 xdotool key space
 expect 1003 'N2+3H2=2NH3' "Space on the Balance button"
 
-click 1002
-expect 1000 '' "Reset, the input line"
-expect 1003 '' "Reset, the result line"
+# Enter on a focused button presses that button, not Balance.
+xdotool key Tab
+wait_for "Tab to reach Reset" focus_is 1002
+xdotool key Return
+expect 1000 '' "Enter on Reset, the input line"
+expect 1003 '' "Enter on Reset, the result line"
 click 1001
 expect 1003 '方程式不能为空' "Balance on the empty line"
+type_equation 'H2+Cl2=HCl'
+click 1002
+expect 1000 '' "Reset clicked, the input line"
+expect 1003 '' "Reset clicked, the result line"
 
 # Esc ends the program, with status 0.
 click 1000
