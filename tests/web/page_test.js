@@ -50,7 +50,8 @@ async function openPage(hash = '', viewport = DESKTOP) {
 }
 
 async function readResult(page) {
-  return page.$eval('#result', (node) => ({ text: node.textContent, code: node.dataset.code ?? null }));
+  return page.$eval('#result',
+                    (node) => ({ text: node.textContent, code: node.dataset.code ?? null }));
 }
 
 async function balanceByClick(page, equation) {
@@ -299,6 +300,12 @@ describe('the page', () => {
     assert.deepEqual(seen.errors, []);
     await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
     await context.close();
+  });
+
+  it('weighs less than 1 MB with its code', () => {
+    const bytes = fs.readdirSync(webDir)
+      .reduce((sum, file) => sum + fs.statSync(path.join(webDir, file)).size, 0);
+    assert.ok(bytes < 1000000, `build/web holds ${bytes} bytes`);
   });
 
   it('has no accessibility violations', async () => {
