@@ -86,7 +86,8 @@ before(async () => {
     headless: true,
     pipe: true,  // no debugging port: works without loopback networking
     args: [
-      '--no-sandbox',  // the tests may run as root
+      // Chromium's sandbox refuses to start as root.
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
