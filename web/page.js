@@ -251,7 +251,9 @@
   function ask(equation) {
     let answer;
     try {
-      answer = JSON.parse(balanceJson(equation, language === 'en' ? 1 : 0, 0));
+      // Bytes with a length, so that a NUL in the text does not cut it short.
+      const bytes = new TextEncoder().encode(equation);
+      answer = JSON.parse(balanceJson(bytes, bytes.length, language === 'en' ? 1 : 0, 0));
     } catch (e) {
       answer = { code: -1 };
     }
@@ -357,15 +359,21 @@
     balance();
   }
 
+  const loadFailed = () => {
+    result.textContent = TEXTS[language].loadFailed;
+    result.classList.add('error');
+  };
+  if (typeof createVarnex !== 'function') {
+    loadFailed();  // varnex.js is missing or was refused
+    return;
+  }
   createVarnex().then((module) => {
-    balanceJson = module.cwrap('varnex_balance_json', 'string', ['string', 'number', 'number']);
+    balanceJson = module.cwrap('varnex_balance_json', 'string',
+                               ['array', 'number', 'number', 'number']);
     document.body.dataset.ready = 'true';
     if (pending !== null) {
       pending = null;
       balance();
     }
-  }, () => {
-    result.textContent = TEXTS[language].loadFailed;
-    result.classList.add('error');
-  });
+  }, loadFailed);
 })();

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "notation/json_answer.h"
 
@@ -17,15 +18,17 @@ std::string g_answer;
 
 extern "C" {
 
-// Balances one UTF-8 equation. english: 0 for Chinese messages, 1 for English;
-// strict: 1 keeps to the window program's own grammar. Returns a JSON object.
-EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int english,
-                                                     int strict) {
+// Balances one equation of length UTF-8 bytes (NUL bytes included, as the
+// command line reads them from a line of input). english: 0 for Chinese
+// messages, 1 for English; strict: 1 keeps to the window program's own
+// grammar. Returns a JSON object.
+EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int length,
+                                                     int english, int strict) {
+  using varnex::notation::Language;
+  const std::string_view text(equation, length > 0 ? size_t(length) : 0);
   try {
     g_answer = varnex::notation::BalanceToJson(
-        equation, english ? varnex::notation::Language::kEnglish
-                          : varnex::notation::Language::kChinese,
-        strict != 0);
+        text, english ? Language::kEnglish : Language::kChinese, strict != 0);
   } catch (const std::exception&) {
     // Out of memory or a fault of ours: the page shows a failure instead of
     // stopping with a bare number from the WebAssembly runtime.

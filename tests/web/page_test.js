@@ -188,6 +188,13 @@ describe('the address', () => {
     await second.context.close();
   });
 
+  it('hands a NUL byte of the address to the balancer, not a shortened text', async () => {
+    // "H2+O2=H2O" followed by NUL and more: cut at the NUL it would balance.
+    const { page, context } = await openPage('#H2%2BO2%3DH2O%00%2BX');
+    assert.equal((await readResult(page)).code, '2');
+    await context.close();
+  });
+
   it('shows markup in the address as text and runs nothing', async () => {
     const attack = '<img src=x onerror=alert(1)>';
     const { page, context, seen } = await openPage('#' + encodeURIComponent(attack));
