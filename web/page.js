@@ -200,11 +200,12 @@
     if (answer.code === 0 || !Number.isInteger(column) || column < 1) return;
     const characters = Array.from(typeof answer.equation === 'string' ? answer.equation : input.value);
     const at = column - 1;
-    append(marked, 'span', TEXTS[language].markedLabel(column));
-    append(marked, null, characters.slice(0, at).join(''));
+    append(marked, null, TEXTS[language].markedLabel(column));
+    const code = append(marked, 'code', '');
+    append(code, null, characters.slice(0, at).join(''));
     // A column just past the end marks the missing character with a space.
-    append(marked, 'mark', at < characters.length ? characters[at] : '\u00a0');
-    append(marked, null, characters.slice(at + 1).join(''));
+    append(code, 'mark', at < characters.length ? characters[at] : '\u00a0');
+    append(code, null, characters.slice(at + 1).join(''));
     marked.hidden = false;
   }
 
