@@ -1,0 +1,105 @@
+// The exact tools behind the balancings of an equation of any size: integer
+// row reduction, an exact simplex and a branch and bound over whole numbers.
+// Internal to the engine; the public face is engine/balancings.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/balancings.h"
+
+namespace varnex::balancing {
+
+// Work counted, never timed: every loop of the solvers spends from it and
+// stops when it is empty.
+struct Work {
+  uint64_t left = 0;
+  bool Spend(uint64_t amount) {
+    if (left < amount) {
+      left = 0;
+      return false;
+    }
+    left -= amount;
+    return true;
+  }
+  bool Exhausted() const { return left == 0; }
+};
+
+// The least work the first relaxation of a search may use, whatever is left:
+// whether any positive balancing exists must always be settled.
+inline constexpr uint64_t kRootWorkFloor = 20 * kDefaultWork;
+
+// A dense matrix of whole numbers, row by row.
+struct IntMatrix {
+  int rows = 0;
+  int cols = 0;
+  std::vector<BigInt> cells;
+  IntMatrix() = default;
+  IntMatrix(int r, int c) : rows(r), cols(c), cells(size_t(r) * size_t(c)) {}
+  BigInt& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+  const BigInt& at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+};
+
+// Reduces m in place by whole-number row operations to a reduced echelon
+// form: each pivot row holds the only non-zero entry of its pivot column, rows
+// are kept without a common factor and with a positive pivot, and the rows
+// beyond the rank are dropped. pivotCol receives the pivot column of each row.
+void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
+
+// Whole-number rows without a common factor spanning {x : m x = 0}, one per
+// free column of the reduced form, the free coordinate positive.
+Balancings KernelRows(const IntMatrix& m);
+
+// Divides v by the greatest common factor of its entries; false when all are 0.
+bool MakePrimitive(std::vector<BigInt>* v);
+
+// The linear program: minimise cost . x subject to eq x = rhs and
+// lower <= x <= upper (upper only where hasUpper), over rational x.
+struct LinearProgram {
+  IntMatrix eq;
+  std::vector<BigInt> rhs;
+  std::vector<BigInt> cost;
+  std::vector<BigInt> lower;
+  std::vector<BigInt> upper;
+  std::vector<char> hasUpper;
+};
+
+enum class LpStatus { kOptimal, kInfeasible, kUnbounded, kOutOfWork };
+
+// x = numerators / denominator, denominator positive.
+struct LpPoint {
+  std::vector<BigInt> numerators;
+  BigInt denominator;
+};
+
+LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point);
+
+// Minimises cost . x over whole-number x of the program, cost whole. incumbent,
+// when not empty, is a whole-number point of the program already known; the
+// search returns a best point found in it. Returns false when no whole-number
+// point was found; *proven is false when the work ran out first.
+bool MinimiseWhole(const LinearProgram& lp, Work* work, std::vector<BigInt>* incumbent,
+                   bool* proven);
+
+// The smallest-sum balancing with every coefficient a positive whole number,
+// of {x : eq x = 0} (eq reduced, one row per independent condition), ties
+// going to the lexicographically smallest. False when there is none; then
+// *proven is false if the work ran out before that was settled.
+bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coefficients,
+                      bool* proven);
+
+// 1 when some x with eq x = 0 has x_t = 0 where skip[t], x_t <= -1 for the
+// terms in flip and x_t >= 1 for the others; 0 when none has; -1 when the
+// work ran out.
+int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std::vector<int>& flip,
+                   Work* work);
+
+// Independent balancings with non-negative coefficients and inclusion-minimal
+// support (extreme rays of the cone of non-negative balancings), fewest terms
+// first, chosen from the span of kernel (d rows). At most d of them.
+Balancings MinimalSupportBalancings(const Balancings& kernel, Work* work);
+
+// The signed composition: rows the elements, terms right of the arrow negated.
+IntMatrix SignedComposition(const Composition& c, int skipRow = -1);
+
+}  // namespace varnex::balancing
