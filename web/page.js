@@ -169,17 +169,23 @@
   }
 
   // The balanced equation from "terms" and "coefficients"; false when the
-  // answer does not carry them.
+  // answer does not carry them. Terms with a coefficient of 0 (in one of the
+  // independent balancings of a family) are left out.
   function renderTerms(parent, terms, coefficients) {
     if (!Array.isArray(terms) || terms.length === 0) return false;
     let side = null;
     terms.forEach((term, index) => {
       if (!term || typeof term.text !== 'string') return;
+      const coefficient = Array.isArray(coefficients) ? String(coefficients[index] ?? '') : '';
+      if (coefficient === '0') return;
       if (side !== null) append(parent, null, term.side !== side ? ' = ' : ' + ');
       side = term.side;
-      const coefficient = Array.isArray(coefficients) ? String(coefficients[index] ?? '') : '';
       if (coefficient && coefficient !== '1') append(parent, null, coefficient);
-      appendFormula(parent, term.text, term.charge);
+      if (typeof term.read_as === 'string' && term.read_as) {
+        append(parent, null, term.read_as);  // already with sub- and superscripts
+      } else {
+        appendFormula(parent, term.text, term.charge);
+      }
     });
     return side !== null;
   }
@@ -215,7 +221,10 @@
         if (line) append(explanation, 'p', line);
       }
     }
-    if (Array.isArray(answer.family) && answer.family.length > 1) {
+    // The explanation names the independent reactions of a family; without
+    // it they are drawn from "family".
+    if (explanation.childNodes.length === 0 && Array.isArray(answer.family) &&
+        answer.family.length > 1) {
       append(explanation, 'p', TEXTS[language].family);
       const list = append(explanation, 'ol', '');
       for (const coefficients of answer.family) {

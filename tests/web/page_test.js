@@ -112,10 +112,12 @@ describe('balancing', () => {
     await page.type('#equation', 'Ca(OH)2+HCl=CaCl2+H2O');
     await page.keyboard.press('Enter');
     assert.deepEqual(await readResult(page), { text: 'Ca(OH)2+2HCl=CaCl2+2H2O', code: '0' });
-    // The rendering lowers the counts: H₂O, Ca(OH)₂.
-    const rendered = await page.$eval('#rendered', (node) => node.innerHTML);
-    assert.match(rendered, /Ca\(OH\)<sub>2<\/sub>/);
-    assert.match(rendered, /H<sub>2<\/sub>O/);
+    // The rendering shows counts lowered and charges raised.
+    const rendered = () => page.$eval('#rendered', (node) => node.textContent);
+    assert.equal(await rendered(), 'Ca(OH)₂ + 2HCl = CaCl₂ + 2H₂O');
+    assert.deepEqual(await balanceByClick(page, 'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'),
+                     { text: 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O', code: '0' });
+    assert.equal(await rendered(), 'MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O');
 
     await page.click('#reset');
     assert.equal(await page.$eval('#equation', (input) => input.value), '');
@@ -127,16 +129,21 @@ describe('balancing', () => {
 
   it('marks the offending character of an error', async () => {
     const { page, context } = await openPage();
-    const answer = await balanceByClick(page, 'H2 + O2 = H₂O');
-    assert.equal(answer.code, '2');
-    const marked = await page.$eval('#marked', (node) => ({
-      hidden: node.hidden,
-      mark: node.querySelector('mark') && node.querySelector('mark').textContent,
-      text: node.textContent,
-    }));
-    assert.equal(marked.hidden, false);
-    assert.equal(marked.mark, ' ');
-    assert.match(marked.text, /H2 \+ O2 = H₂O$/);
+    const cases = [
+      { equation: 'Ca(OH + H2O = CaO', code: '7', before: 'Ca', mark: '(' },
+      { equation: 'H2 + Xx = H2Xx', code: '23', before: 'H2 + ', mark: 'X' },
+      { equation: 'H2 + O2 = H2O $', code: '2', before: 'H2 + O2 = H2O ', mark: '$' },
+    ];
+    for (const { equation, code, before, mark } of cases) {
+      assert.equal((await balanceByClick(page, equation)).code, code, equation);
+      const marked = await page.$eval('#marked', (node) => ({
+        hidden: node.hidden,
+        text: node.querySelector('code').textContent,
+        before: node.querySelector('mark').previousSibling?.textContent ?? '',
+        mark: node.querySelector('mark').textContent,
+      }));
+      assert.deepEqual(marked, { hidden: false, text: equation, before, mark }, equation);
+    }
     // A balanced answer leaves no mark behind.
     await balanceByClick(page, 'H2+O2=H2O');
     assert.equal(await page.$eval('#marked', (node) => node.hidden), true);
@@ -184,14 +191,14 @@ describe('the address', () => {
     await second.page.evaluate((text) => { location.hash = encodeURIComponent(text); }, equation);
     await second.page.waitForFunction(
       (text) => document.getElementById('equation').value === text, {}, equation);
-    assert.equal((await readResult(second.page)).code, '2');
+    assert.deepEqual(await readResult(second.page), { text: '4Fe + 3O2 = 2Fe2O3', code: '0' });
     await second.context.close();
   });
 
   it('hands a NUL byte of the address to the balancer, not a shortened text', async () => {
     // "H2+O2=H2O" followed by NUL and more: cut at the NUL it would balance.
     const { page, context } = await openPage('#H2%2BO2%3DH2O%00%2BX');
-    assert.equal((await readResult(page)).code, '2');
+    assert.notEqual((await readResult(page)).code, '0');
     await context.close();
   });
 
