@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "notation/json_answer.h"
+
 namespace varnex::cli {
 
-enum class Language { kChinese, kEnglish };
+using Language = notation::Language;
 
 // Converts GBK (code page 936) bytes to UTF-8 with iconv. Throws
 // std::invalid_argument when the bytes are not GBK and std::runtime_error when

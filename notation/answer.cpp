@@ -4,6 +4,7 @@
 
 #include "engine/chem_equation.h"
 #include "engine/limits.h"
+#include "notation/decimal.h"
 #include "notation/glyph.h"
 #include "notation/rank.h"
 
@@ -54,7 +55,7 @@ std::vector<BigInt> WindowCoefficients(std::string_view result) {
 }
 
 void AppendCoefficient(const BigInt& c, std::string* out) {
-  if (c > 1) *out += c.str();
+  if (c > 1) *out += Decimal(c);
 }
 
 // The user's text with each typed coefficient replaced by the balancing's.

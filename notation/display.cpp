@@ -1,6 +1,7 @@
 // Terms and equations in Unicode: subscript counts, superscript charges, the
 // middle dot of hydrates.
 #include "notation/answer.h"
+#include "notation/decimal.h"
 #include "notation/glyph.h"
 
 namespace varnex::notation {
@@ -81,7 +82,7 @@ std::string DisplayEquation(const Answer& a) {
   std::string out;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : " + ";
-    if (i < a.coefficients.size() && a.coefficients[i] > 1) out += a.coefficients[i].str();
+    if (i < a.coefficients.size() && a.coefficients[i] > 1) out += Decimal(a.coefficients[i]);
     out += DisplayTerm(r, r.terms[i]);
   }
   return out;
@@ -98,7 +99,7 @@ std::string BalancingText(const Reading& r, const std::vector<BigInt>& coefficie
     if (coefficients[i] == 0) continue;
     if (!first) out += "+";
     first = false;
-    if (coefficients[i] > 1) out += coefficients[i].str();
+    if (coefficients[i] > 1) out += Decimal(coefficients[i]);
     out += r.TermText(r.terms[i]);
   }
   return out;

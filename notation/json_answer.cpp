@@ -1,8 +1,11 @@
 #include "notation/json_answer.h"
 
+#include "notation/answer_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include "notation/answer.h"
+#include "notation/decimal.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
 
@@ -26,7 +29,7 @@ void AppendNumbers(const std::vector<BigInt>& numbers, std::string* out) {
   out->push_back('[');
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out->push_back(',');
-    *out += numbers[i].str();
+    *out += Decimal(numbers[i]);
   }
   out->push_back(']');
 }
@@ -69,7 +72,7 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
   }
   if (t.hasCoefficient) {
     AppendField("typed_coefficient", out);
-    *out += TypedCoefficient(r, t).str();
+    *out += Decimal(TypedCoefficient(r, t));
   }
   if (t.ambiguous) {
     AppendField("ambiguous", out);
@@ -79,6 +82,8 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
   AppendString(t.right ? "right" : "left", out);
   out->push_back('}');
 }
+
+}  // namespace
 
 std::string AnswerToJson(const Answer& a, Language language) {
   std::string out = "{";
@@ -144,8 +149,6 @@ std::string AnswerToJson(const Answer& a, Language language) {
   out.push_back('}');
   return out;
 }
-
-}  // namespace
 
 std::string BalanceToJson(std::string_view equation, Language language, bool strict) {
   return AnswerToJson(BalanceNotation(equation, strict), language);

@@ -1,6 +1,7 @@
 #include "notation/texts.h"
 
 #include "engine/limits.h"
+#include "notation/decimal.h"
 #include "notation/glyph.h"
 #include "notation/periodic_table.h"
 
@@ -120,7 +121,7 @@ std::string RowName(const Answer& a, int row, Language language) {
 }
 
 std::string Signed(const BigInt& v, bool charge) {
-  std::string s = v.str();
+  std::string s = Decimal(v);
   if (charge && v > 0) s.insert(s.begin(), '+');
   return s;
 }
