@@ -152,8 +152,13 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
       return answer;
     }
   } else {
+    // A quarter of the work is kept for the independent reactions.
     bool proven = true;
-    if (balancing::SmallestPositive(eq, &work, &answer.coefficients, &proven)) {
+    const uint64_t kept = work.left / 4;
+    work.left -= kept;
+    const bool positive = balancing::SmallestPositive(eq, &work, &answer.coefficients, &proven);
+    work.left += kept;
+    if (positive) {
       answer.kind = BalanceKind::kFamily;
       answer.smallestProven = proven;
       answer.family = balancing::MinimalSupportBalancings(c, eq, d, &work);

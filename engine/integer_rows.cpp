@@ -1,4 +1,6 @@
 // Whole-number row reduction and the null space it gives, in big integers.
+#include <algorithm>
+
 #include "engine/balancing_tools.h"
 
 namespace varnex::balancing {
@@ -31,35 +33,73 @@ void PrimitiveRow(IntMatrix* m, int r) {
 
 void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol) {
   pivotCol->clear();
+  const int rows = m->rows, cols = m->cols;
+  std::vector<char> colDone(static_cast<size_t>(cols), 0);
+  std::vector<int> rowCount(static_cast<size_t>(rows)), colCount(static_cast<size_t>(cols));
   int rank = 0;
-  for (int c = 0; c < m->cols && rank < m->rows; ++c) {
-    // The smallest non-zero entry keeps the numbers small.
-    int pick = -1;
-    for (int r = rank; r < m->rows; ++r) {
-      if (m->at(r, c) != 0 && (pick < 0 || abs(m->at(r, c)) < abs(m->at(pick, c)))) pick = r;
+  while (rank < rows) {
+    // The pivot that fills in least (Markowitz): few entries in its row and
+    // column among those not yet eliminated, then the smallest size. Sparse
+    // compositions stay sparse and their numbers small.
+    std::fill(colCount.begin(), colCount.end(), 0);
+    for (int r = rank; r < rows; ++r) {
+      int count = 0;
+      for (int c = 0; c < cols; ++c) {
+        if (!colDone[size_t(c)] && m->at(r, c) != 0) {
+          ++count;
+          ++colCount[size_t(c)];
+        }
+      }
+      rowCount[size_t(r)] = count;
     }
-    if (pick < 0) continue;
-    if (pick != rank) {
-      for (int j = 0; j < m->cols; ++j) swap(m->at(rank, j), m->at(pick, j));
+    int pr = -1, pc = -1;
+    uint64_t bestFill = 0;
+    unsigned bestBits = 0;
+    for (int r = rank; r < rows; ++r) {
+      if (rowCount[size_t(r)] == 0) continue;
+      for (int c = 0; c < cols; ++c) {
+        if (colDone[size_t(c)] || m->at(r, c) == 0) continue;
+        const uint64_t fill = uint64_t(rowCount[size_t(r)] - 1) * uint64_t(colCount[size_t(c)] - 1);
+        const unsigned bits = unsigned(msb(abs(m->at(r, c))));
+        if (pr < 0 || fill < bestFill || (fill == bestFill && bits < bestBits)) {
+          pr = r;
+          pc = c;
+          bestFill = fill;
+          bestBits = bits;
+        }
+      }
     }
-    if (m->at(rank, c) < 0) {
-      for (int j = 0; j < m->cols; ++j) m->at(rank, j) = -m->at(rank, j);
+    if (pr < 0) break;
+    if (pr != rank) {
+      for (int j = 0; j < cols; ++j) swap(m->at(rank, j), m->at(pr, j));
+    }
+    if (m->at(rank, pc) < 0) {
+      for (int j = 0; j < cols; ++j) m->at(rank, j) = -m->at(rank, j);
     }
     PrimitiveRow(m, rank);
-    const BigInt p = m->at(rank, c);
-    for (int r = 0; r < m->rows; ++r) {
-      if (r == rank || m->at(r, c) == 0) continue;
-      const BigInt f = m->at(r, c);
+    const BigInt p = m->at(rank, pc);
+    for (int r = 0; r < rows; ++r) {
+      if (r == rank || m->at(r, pc) == 0) continue;
+      const BigInt f = m->at(r, pc);
       const BigInt g = gcd(p, f);
       const BigInt a = p / g, b = f / g;
-      for (int j = 0; j < m->cols; ++j) m->at(r, j) = a * m->at(r, j) - b * m->at(rank, j);
+      for (int j = 0; j < cols; ++j) {
+        BigInt& cell = m->at(r, j);
+        const BigInt& q = m->at(rank, j);
+        if (q == 0) {
+          if (cell != 0 && a != 1) cell *= a;
+        } else {
+          cell = a * cell - b * q;
+        }
+      }
       PrimitiveRow(m, r);
     }
-    pivotCol->push_back(c);
+    colDone[size_t(pc)] = 1;
+    pivotCol->push_back(pc);
     ++rank;
   }
   m->rows = rank;
-  m->cells.resize(size_t(rank) * size_t(m->cols));
+  m->cells.resize(size_t(rank) * size_t(cols));
 }
 
 Balancings KernelRows(const IntMatrix& input) {
