@@ -50,6 +50,9 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 // free column of the reduced form, the free coordinate positive.
 Balancings KernelRows(const IntMatrix& m);
 
+// The greatest common divisor, non-negative; fast when one is much shorter.
+BigInt Gcd(BigInt a, BigInt b);
+
 // Divides v by the greatest common factor of its entries; false when all are 0.
 bool MakePrimitive(std::vector<BigInt>* v);
 

@@ -76,8 +76,12 @@ struct Exact {
     const N x = a * b, y = c * d;
     return x < y ? -1 : x > y ? 1 : 0;
   }
-  // Big numbers cost by their length: one unit per 64 bits.
-  static uint64_t Size(const N& v) { return v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1; }
+  // A product of big numbers costs about the square of their length in
+  // 64-bit words, and a whole-number step at least a few machine steps.
+  static uint64_t Size(const N& v) {
+    const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
+    return 4 * words * words;
+  }
 };
 
 enum class Outcome { kDone, kOverflow };

@@ -5,25 +5,59 @@
 
 namespace varnex::balancing {
 
-bool MakePrimitive(std::vector<BigInt>* v) {
-  BigInt common = 0;
-  for (const BigInt& x : *v) {
-    if (x != 0) common = common == 0 ? BigInt(abs(x)) : BigInt(gcd(common, x));
-    if (common == 1) return true;
+BigInt Gcd(BigInt a, BigInt b) {
+  if (a < 0) a = -a;
+  if (b < 0) b = -b;
+  for (;;) {
+    if (a < b) a.swap(b);
+    if (b == 0) return a;
+    if (b.backend().size() == 1) {
+      // One word: finish in machine arithmetic.
+      uint64_t x = static_cast<uint64_t>(a % b), y = static_cast<uint64_t>(b);
+      while (x != 0) {
+        const uint64_t t = y % x;
+        y = x;
+        x = t;
+      }
+      return BigInt(y);
+    }
+    // Boost's own gcd is binary and never divides: reduce the longer number
+    // first, which is cheap, and leave it numbers of one length.
+    if (a.backend().size() <= b.backend().size() + 1) return gcd(a, b);
+    a %= b;
   }
+}
+
+// The greatest common factor of the non-zero entries (0 when there is none),
+// starting from the shortest so that the others reduce cheaply.
+template <class Get>
+BigInt CommonFactor(int n, Get get) {
+  int start = -1;
+  for (int i = 0; i < n; ++i) {
+    const BigInt& x = get(i);
+    if (x != 0 && (start < 0 || x.backend().size() < get(start).backend().size())) start = i;
+  }
+  if (start < 0) return 0;
+  BigInt common = abs(get(start));
+  for (int i = 0; i < n && common != 1; ++i) {
+    if (i != start && get(i) != 0) common = Gcd(common, get(i));
+  }
+  return common;
+}
+
+bool MakePrimitive(std::vector<BigInt>* v) {
+  const BigInt common = CommonFactor(int(v->size()), [&](int i) -> const BigInt& { return (*v)[size_t(i)]; });
   if (common == 0) return false;
-  for (BigInt& x : *v) x /= common;
+  if (common != 1) {
+    for (BigInt& x : *v) x /= common;
+  }
   return true;
 }
 
 namespace {
 
 void PrimitiveRow(IntMatrix* m, int r) {
-  BigInt common = 0;
-  for (int j = 0; j < m->cols && common != 1; ++j) {
-    const BigInt& x = m->at(r, j);
-    if (x != 0) common = common == 0 ? BigInt(abs(x)) : BigInt(gcd(common, x));
-  }
+  const BigInt common = CommonFactor(m->cols, [&](int j) -> const BigInt& { return m->at(r, j); });
   if (common > 1) {
     for (int j = 0; j < m->cols; ++j) m->at(r, j) /= common;
   }
@@ -81,7 +115,7 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol) {
     for (int r = 0; r < rows; ++r) {
       if (r == rank || m->at(r, pc) == 0) continue;
       const BigInt f = m->at(r, pc);
-      const BigInt g = gcd(p, f);
+      const BigInt g = Gcd(p, f);
       const BigInt a = p / g, b = f / g;
       for (int j = 0; j < cols; ++j) {
         BigInt& cell = m->at(r, j);
