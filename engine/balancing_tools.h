@@ -27,7 +27,7 @@ struct Work {
 
 // The least work the first relaxation of a search may use, whatever is left:
 // whether any positive balancing exists must always be settled.
-inline constexpr uint64_t kRootWorkFloor = 20 * kDefaultWork;
+inline constexpr uint64_t kRootWorkFloor = kDefaultWork;
 
 // A dense matrix of whole numbers, row by row.
 struct IntMatrix {
@@ -49,6 +49,8 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 // Whole-number rows without a common factor spanning {x : m x = 0}, one per
 // free column of the reduced form, the free coordinate positive.
 Balancings KernelRows(const IntMatrix& m);
+// The same from a matrix ReduceRows has already reduced, with its pivots.
+Balancings KernelOfReduced(const IntMatrix& reduced, const std::vector<int>& pivotCol);
 
 // The greatest common divisor, non-negative; fast when one is much shorter.
 BigInt Gcd(BigInt a, BigInt b);

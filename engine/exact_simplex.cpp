@@ -76,11 +76,11 @@ struct Exact {
     const N x = a * b, y = c * d;
     return x < y ? -1 : x > y ? 1 : 0;
   }
-  // A product of big numbers costs about the square of their length in
-  // 64-bit words, and a whole-number step at least a few machine steps.
+  // A step in big numbers costs some 16 machine steps, plus the square of
+  // the numbers' length in 64-bit words for its products and division.
   static uint64_t Size(const N& v) {
     const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
-    return 4 * words * words;
+    return 16 + 2 * words * words;
   }
 };
 

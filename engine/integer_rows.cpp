@@ -94,7 +94,10 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol) {
       for (int c = 0; c < cols; ++c) {
         if (colDone[size_t(c)] || m->at(r, c) == 0) continue;
         const uint64_t fill = uint64_t(rowCount[size_t(r)] - 1) * uint64_t(colCount[size_t(c)] - 1);
-        const unsigned bits = unsigned(msb(abs(m->at(r, c))));
+        // Shorter first, measured without copying the number.
+        const BigInt& v = m->at(r, c);
+        const unsigned bits = v.backend().size() > 1 ? 64 * unsigned(v.backend().size())
+                                                     : unsigned(63 - __builtin_clzll(*v.backend().limbs()));
         if (pr < 0 || fill < bestFill || (fill == bestFill && bits < bestBits)) {
           pr = r;
           pc = c;
@@ -140,6 +143,10 @@ Balancings KernelRows(const IntMatrix& input) {
   IntMatrix m = input;
   std::vector<int> pivotCol;
   ReduceRows(&m, &pivotCol);
+  return KernelOfReduced(m, pivotCol);
+}
+
+Balancings KernelOfReduced(const IntMatrix& m, const std::vector<int>& pivotCol) {
   std::vector<char> isPivot(size_t(m.cols), 0);
   for (int c : pivotCol) isPivot[size_t(c)] = 1;
   Balancings rows;

@@ -100,7 +100,8 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
   std::vector<Node> stack(1);
   if (!evaluate(Bounds{root.lower, root.upper, root.hasUpper}, &stack[0])) stack.clear();
   while (!stack.empty() && *proven) {
-    if (!work->Spend(1)) {
+    // Copying bounds and reading the point cost a few steps per term.
+    if (!work->Spend(4 * root.lower.size() + 1)) {
       *proven = false;
       break;
     }
@@ -140,6 +141,13 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
                       bool* proven) {
   const int n = eq.cols;
   *proven = true;
+  // A term every balancing leaves at 0 (a column of zeros in the kernel, or
+  // a pivot row with no other entry) rules out a positive balancing at once.
+  for (int i = 0; i < eq.rows; ++i) {
+    int entries = 0;
+    for (int j = 0; j < n && entries < 2; ++j) entries += eq.at(i, j) != 0 ? 1 : 0;
+    if (entries == 1) return false;
+  }
   LinearProgram lp;
   lp.eq = eq;
   lp.rhs.assign(size_t(eq.rows), BigInt(0));
