@@ -87,7 +87,8 @@ bool MinimiseWhole(const LinearProgram& lp, Work* work, std::vector<BigInt>* inc
                    bool* proven);
 
 // The smallest-sum balancing with every coefficient a positive whole number,
-// of {x : eq x = 0} (eq reduced, one row per independent condition), ties
+// of {x : eq x = 0} (rows may depend on each other; short entries make the
+// programs cheap), ties
 // going to the lexicographically smallest. False when there is none; then
 // *proven is false if the work ran out before that was settled.
 bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coefficients,
@@ -101,8 +102,8 @@ int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std
 
 // At most d independent balancings of c with non-negative coefficients and
 // inclusion-minimal support (the extreme rays of the cone of non-negative
-// balancings), those with the fewest terms first; eq is the reduced signed
-// composition. All d of them when c has a positive balancing and the work
+// balancings), those with the fewest terms first; eq is the signed
+// composition, d the number of independent balancings. All d of them when c has a positive balancing and the work
 // lasts.
 Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, int d, Work* work);
 

@@ -129,10 +129,13 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
     return answer;
   }
   Work work{workLimit};
-  IntMatrix eq = balancing::SignedComposition(c);
+  // The linear programs take the composition as it is: its entries are
+  // small and sparse, where the reduced rows' are minors, far longer.
+  const IntMatrix eq = balancing::SignedComposition(c);
+  IntMatrix reduced = eq;
   std::vector<int> pivots;
-  balancing::ReduceRows(&eq, &pivots);
-  const Balancings kernel = balancing::KernelOfReduced(eq, pivots);
+  balancing::ReduceRows(&reduced, &pivots);
+  const Balancings kernel = balancing::KernelOfReduced(reduced, pivots);
   const int d = int(kernel.size());
   answer.dimension = d;
   if (d == 0) {
@@ -197,8 +200,6 @@ bool SmallestBalancing(const Balancings& basis, uint64_t workLimit,
   for (size_t r = 0; r < complement.size(); ++r) {
     for (int t = 0; t < n; ++t) eq.at(int(r), t) = complement[r][size_t(t)];
   }
-  std::vector<int> pivots;
-  balancing::ReduceRows(&eq, &pivots);
   Work work{workLimit};
   return balancing::SmallestPositive(eq, &work, coefficients, proven);
 }

@@ -141,7 +141,7 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
   const uint64_t setBudget = work->left / 2;
   work->left -= setBudget;
   Work sets{setBudget};
-  const int largest = std::min(n, eq.rows + 1);
+  const int largest = std::min(n, n - d + 1);
   std::vector<BigInt> ray;
   for (int s = 1; s <= largest && int(chosen.size()) < d; ++s) {
     std::vector<int> set(static_cast<size_t>(s));

@@ -141,8 +141,8 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
                       bool* proven) {
   const int n = eq.cols;
   *proven = true;
-  // A term every balancing leaves at 0 (a column of zeros in the kernel, or
-  // a pivot row with no other entry) rules out a positive balancing at once.
+  // A row with one entry (an element in one term only) leaves that term 0 in
+  // every balancing: no positive one, and no program needed.
   for (int i = 0; i < eq.rows; ++i) {
     int entries = 0;
     for (int j = 0; j < n && entries < 2; ++j) entries += eq.at(i, j) != 0 ? 1 : 0;
