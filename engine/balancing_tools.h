@@ -67,6 +67,10 @@ struct LinearProgram {
   std::vector<BigInt> lower;
   std::vector<BigInt> upper;
   std::vector<char> hasUpper;
+  // eq in machine words, filled by the solver the first time (state 1), or
+  // state -1 when an entry does not fit. Reset machineState when eq changes.
+  mutable std::vector<int64_t> machineEq;
+  mutable int machineState = 0;
 };
 
 enum class LpStatus { kOptimal, kInfeasible, kUnbounded, kOutOfWork };

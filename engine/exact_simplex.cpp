@@ -51,6 +51,21 @@ struct Machine {
     return x < y ? -1 : x > y ? 1 : 0;
   }
   static uint64_t Size(N) { return 1; }
+  // The equality rows in machine words, converted once per program; null
+  // when an entry does not fit.
+  static const std::vector<N>* Matrix(const LinearProgram& lp) {
+    if (lp.machineState == 0) {
+      lp.machineState = 1;
+      lp.machineEq.resize(lp.eq.cells.size());
+      for (size_t k = 0; k < lp.eq.cells.size(); ++k) {
+        if (!From(lp.eq.cells[k], &lp.machineEq[k])) {
+          lp.machineState = -1;
+          break;
+        }
+      }
+    }
+    return lp.machineState > 0 ? &lp.machineEq : nullptr;
+  }
 };
 
 struct Exact {
@@ -82,6 +97,7 @@ struct Exact {
     const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
     return 16 + 2 * words * words;
   }
+  static const std::vector<N>* Matrix(const LinearProgram& lp) { return &lp.eq.cells; }
 };
 
 enum class Outcome { kDone, kOverflow };
@@ -185,17 +201,25 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
   tab.basic.assign(size_t(tab.m), 0);
   if (!work->Spend(uint64_t(tab.m + 1) * uint64_t(tab.width))) return LpStatus::kOutOfWork;
   // x = lower + s with s >= 0; equality rows start on an artificial variable.
+  std::vector<N> lower(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    if (!A::From(lp.lower[size_t(j)], &lower[size_t(j)])) return overflow();
+  }
+  const std::vector<N>* eq = A::Matrix(lp);
+  if (eq == nullptr) return overflow();
   for (int i = 0; i < eqRows; ++i) {
-    BigInt b = lp.rhs[size_t(i)];
+    const N* row = eq->data() + size_t(i) * size_t(n);
+    N b;
+    if (!A::From(lp.rhs[size_t(i)], &b)) return overflow();
     for (int j = 0; j < n; ++j) {
-      if (lp.eq.at(i, j) != 0 && lp.lower[size_t(j)] != 0) b -= lp.eq.at(i, j) * lp.lower[size_t(j)];
+      if (row[j] != 0 && lower[size_t(j)] != 0 && !A::AddMul(-row[j], lower[size_t(j)], &b)) {
+        return overflow();
+      }
     }
     const bool negate = b < 0;
-    for (int j = 0; j < n; ++j) {
-      if (!A::From(negate ? BigInt(-lp.eq.at(i, j)) : lp.eq.at(i, j), &tab.at(i, j))) return overflow();
-    }
+    for (int j = 0; j < n; ++j) tab.at(i, j) = negate ? N(-row[j]) : row[j];
     tab.at(i, firstArtificial + i) = 1;
-    if (!A::From(negate ? BigInt(-b) : b, &tab.at(i, tab.rhs))) return overflow();
+    tab.at(i, tab.rhs) = negate ? N(-b) : b;
     tab.basic[size_t(i)] = firstArtificial + i;
   }
   for (int k = 0; k < slacks; ++k) {

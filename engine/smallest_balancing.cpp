@@ -198,6 +198,7 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
   }
   LinearProgram tie = lp;
   tie.eq = IntMatrix(eq.rows + 1, n);
+  tie.machineState = 0;
   for (int i = 0; i < eq.rows; ++i) {
     for (int j = 0; j < n; ++j) tie.eq.at(i, j) = eq.at(i, j);
   }
