@@ -38,6 +38,17 @@ void Solve(benchmark::State& state, const Composition& c) {
   }
 }
 
+// The smallest balancing over the span of a null-space basis, as the
+// engine's exact answer asks for it.
+void Smallest(benchmark::State& state, const Composition& c) {
+  const Balancings basis = NullSpaceBasis(c);
+  for (auto _ : state) {
+    std::vector<BigInt> x;
+    bool proven = false;
+    benchmark::DoNotOptimize(SmallestBalancing(basis, kDefaultWork, &x, &proven));
+  }
+}
+
 const Composition kWater = Make(2, {{{"H", 2}}, {{"O", 2}}, {{"H", 2}, {"O", 1}}});
 const Composition kPermanganate =
     Make(2, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
@@ -108,6 +119,9 @@ BENCHMARK_CAPTURE(Solve, iron_oxides_family, kOxides);
 BENCHMARK_CAPTURE(Solve, nitrogen_oxides_family, kNitrogenOxides);
 BENCHMARK_CAPTURE(Solve, eight_alkanes_family, kAlkanes8);
 BENCHMARK_CAPTURE(Solve, hundred_terms_family, kAlkanes97);
+BENCHMARK_CAPTURE(Smallest, iron_oxides_family, kOxides);
+BENCHMARK_CAPTURE(Smallest, nitrogen_oxides_family, kNitrogenOxides);
+BENCHMARK_CAPTURE(Smallest, long_alkane_family, kLongAlkane);
 
 }  // namespace
 
