@@ -13,7 +13,8 @@ using namespace varnex;
 namespace {
 
 // Terms as (element, count) lists; the first `reactants` stand on the left.
-Composition Make(int reactants, const std::vector<std::vector<std::pair<std::string, int64_t>>>& terms) {
+Composition Make(int reactants,
+                 const std::vector<std::vector<std::pair<std::string, int64_t>>>& terms) {
   std::map<std::string, int> index;
   for (const auto& term : terms) {
     for (const auto& [name, n] : term) index.emplace(name, int(index.size()));
@@ -50,13 +51,12 @@ void Smallest(benchmark::State& state, const Composition& c) {
 }
 
 const Composition kWater = Make(2, {{{"H", 2}}, {{"O", 2}}, {{"H", 2}, {"O", 1}}});
-const Composition kPermanganate =
-    Make(2, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
-             {{"H", 1}, {"Cl", 1}},
-             {{"K", 1}, {"Cl", 1}},
-             {{"Mn", 1}, {"Cl", 2}},
-             {{"H", 2}, {"O", 1}},
-             {{"Cl", 2}}});
+const Composition kPermanganate = Make(2, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
+                                           {{"H", 1}, {"Cl", 1}},
+                                           {{"K", 1}, {"Cl", 1}},
+                                           {{"Mn", 1}, {"Cl", 2}},
+                                           {{"H", 2}, {"O", 1}},
+                                           {{"Cl", 2}}});
 const Composition kRedoxIons = Make(3, {{{"Mn", 1}, {"O", 4}, {"q", -1}},
                                         {{"Fe", 1}, {"q", 2}},
                                         {{"H", 1}, {"q", 1}},
@@ -70,8 +70,11 @@ const Composition kPeroxideFamily = Make(3, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
                                              {{"Mn", 1}, {"S", 1}, {"O", 4}},
                                              {{"O", 2}},
                                              {{"H", 2}, {"O", 1}}});
-const Composition kLongAlkane =
-    Make(3, {{{"C", 1000}, {"H", 2002}}, {{"O", 2}}, {{"O", 3}}, {{"C", 1}, {"O", 2}}, {{"H", 2}, {"O", 1}}});
+const Composition kLongAlkane = Make(3, {{{"C", 1000}, {"H", 2002}},
+                                         {{"O", 2}},
+                                         {{"O", 3}},
+                                         {{"C", 1}, {"O", 2}},
+                                         {{"H", 2}, {"O", 1}}});
 const Composition kOxides = Make(4, {{{"O", 2}},
                                      {{"Fe", 1}},
                                      {{"Al", 1}},
@@ -92,10 +95,8 @@ const Composition kNitrogenOxides = Make(7, {{{"O", 2}},
                                              {{"C", 1}, {"O", 1}},
                                              {{"C", 1}, {"O", 2}},
                                              {{"N", 2}}});
-const Composition kWrongSide = Make(1, {{{"C", 6}, {"H", 12}, {"O", 6}},
-                                        {{"C", 1}, {"O", 2}},
-                                        {{"H", 2}, {"O", 1}},
-                                        {{"O", 2}}});
+const Composition kWrongSide = Make(
+    1, {{{"C", 6}, {"H", 12}, {"O", 6}}, {{"C", 1}, {"O", 2}}, {{"H", 2}, {"O", 1}}, {{"O", 2}}});
 
 // Alkanes C_k H_{2k+2}, k = 1..n, burnt: a family of dimension n.
 Composition Alkanes(int n) {

@@ -31,19 +31,19 @@ struct Machine {
       return false;
     }
     *out = z / den;
-    return *out < kMachineLimit && *out > -kMachineLimit;
+    return *out<kMachineLimit&& * out> - kMachineLimit;
   }
   static bool MulDiv(N a, N b, N den, N* out) {
     N x;
     if (__builtin_mul_overflow(a, b, &x)) return false;
     *out = x / den;
-    return *out < kMachineLimit && *out > -kMachineLimit;
+    return *out<kMachineLimit&& * out> - kMachineLimit;
   }
   // *acc += a b.
   static bool AddMul(N a, N b, N* acc) {
     N x;
     return !__builtin_mul_overflow(a, b, &x) && !__builtin_add_overflow(*acc, x, acc) &&
-           *acc < kMachineLimit && *acc > -kMachineLimit;
+           *acc<kMachineLimit&& * acc> - kMachineLimit;
   }
   // The sign of a b - c d.
   static int CompareProducts(N a, N b, N c, N d) {
@@ -226,7 +226,8 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
     const int j = upperOf[size_t(k)], row = eqRows + k;
     tab.at(row, j) = 1;
     tab.at(row, n + k) = 1;
-    if (!A::From(lp.upper[size_t(j)] - lp.lower[size_t(j)], &tab.at(row, tab.rhs))) return overflow();
+    if (!A::From(lp.upper[size_t(j)] - lp.lower[size_t(j)], &tab.at(row, tab.rhs)))
+      return overflow();
     tab.basic[size_t(row)] = n + k;
   }
   const N minusOne = -1;
@@ -294,7 +295,8 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
   if (s != LpStatus::kOptimal) return s;
   point->denominator = A::Big(tab.den);
   point->numerators.assign(size_t(n), BigInt(0));
-  for (int j = 0; j < n; ++j) point->numerators[size_t(j)] = lp.lower[size_t(j)] * point->denominator;
+  for (int j = 0; j < n; ++j)
+    point->numerators[size_t(j)] = lp.lower[size_t(j)] * point->denominator;
   for (int i = 0; i < tab.m; ++i) {
     const int b = tab.basic[size_t(i)];
     if (b < n) point->numerators[size_t(b)] += A::Big(tab.at(i, tab.rhs));

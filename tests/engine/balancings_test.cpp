@@ -117,7 +117,8 @@ std::string Show(const std::vector<BigInt>& v) {
 bool Balances(const Composition& c, const std::vector<BigInt>& x) {
   for (int e = 0; e < c.elements; ++e) {
     BigInt s = 0;
-    for (int t = 0; t < c.terms; ++t) s += BigInt(c.at(e, t)) * x[size_t(t)] * (t < c.reactants ? 1 : -1);
+    for (int t = 0; t < c.terms; ++t)
+      s += BigInt(c.at(e, t)) * x[size_t(t)] * (t < c.reactants ? 1 : -1);
     if (s != 0) return false;
   }
   return true;
@@ -140,23 +141,29 @@ TEST(SolveBalanceTest, SmallestPositiveCoefficients) {
       {"H2+O2=H2O", BalanceKind::kBalanced, {"2", "1", "2"}},
       {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {"1", "6", "6", "6"}},
       {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {"2", "16", "2", "2", "8", "5"}},
-      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O", BalanceKind::kBalanced, {"1", "5", "8", "1", "5", "4"}},
+      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O",
+       BalanceKind::kBalanced,
+       {"1", "5", "8", "1", "5", "4"}},
       {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {"1", "1", "1"}},
       {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {"3", "2", "1", "6"}},
       // Counts at the limit: the coefficients outgrow 32 bits.
-      {"C499999999H1000000000+O2=CO2+H2O", BalanceKind::kBalanced,
+      {"C499999999H1000000000+O2=CO2+H2O",
+       BalanceKind::kBalanced,
        {"1", "749999999", "499999999", "500000000"}},
       // The same term twice: a family, the smallest sum splits it evenly.
       {"H2+H2+O2=H2O", BalanceKind::kFamily, {"1", "1", "1", "2"}},
       // The smallest sum over whole numbers, not a rational optimum scaled up
       // (3,3,2999,3000,3003).
       // Coefficients beyond 64 bits: the machine-word path hands over.
-      {"C999999937+H999999929+O999999893=CHO", BalanceKind::kBalanced,
+      {"C999999937+H999999929+O999999893=CHO",
+       BalanceKind::kBalanced,
        {"999999822000007597", "999999830000006741", "999999866000004473",
         "999999759000018810999521389"}},
       {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {"1", "2", "999", "1000", "1001"}},
       {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {"3", "2", "2", "1"}},
-      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", BalanceKind::kFamily, {"2", "1", "3", "1", "2", "3", "4"}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O",
+       BalanceKind::kFamily,
+       {"2", "1", "3", "1", "2", "3", "4"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
@@ -178,8 +185,7 @@ struct FamilyCase {
 TEST(SolveBalanceTest, FamiliesShowTheirIndependentReactions) {
   const FamilyCase cases[] = {
       {"H2+O2=H2O+H2O2", 2, {{2, 1, 2, 0}, {1, 1, 0, 1}}},
-      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", 2,
-       {{0, 2, 0, 0, 0, 1, 2}, {4, 0, 6, 2, 4, 5, 6}}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", 2, {{0, 2, 0, 0, 0, 1, 2}, {4, 0, 6, 2, 4, 5, 6}}},
       {"C1000H2002+O2+O3=CO2+H2O", 2, {{2, 3001, 0, 2000, 2002}, {3, 0, 3001, 3000, 3003}}},
   };
   for (const auto& c : cases) {
