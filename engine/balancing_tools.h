@@ -27,7 +27,7 @@ struct Work {
 
 // The least work the first relaxation of a search may use, whatever is left:
 // whether any positive balancing exists must always be settled.
-inline constexpr uint64_t kRootWorkFloor = kDefaultWork;
+inline constexpr uint64_t kRootWorkFloor = 4 * kDefaultWork;
 
 // A dense matrix of whole numbers, row by row.
 struct IntMatrix {
