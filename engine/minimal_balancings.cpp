@@ -41,7 +41,8 @@ struct Independence {
 // The ray supported exactly on the terms of set, if there is one: the
 // balancings using only those terms are one line, with no zero coefficient,
 // all of one sign.
-bool RayOn(const Composition& c, const std::vector<int>& set, std::vector<BigInt>* ray) {
+bool RayOn(const Composition& c, const std::vector<int>& set, Work* work,
+           std::vector<BigInt>* ray) {
   const int s = int(set.size());
   const int rows = c.elements;
   std::vector<int64_t> m(size_t(rows) * size_t(s));
@@ -65,6 +66,8 @@ bool RayOn(const Composition& c, const std::vector<int>& set, std::vector<BigInt
   if (rank >= 0) {
     for (int i = 0; i < s; ++i) x[size_t(i)] = line[size_t(i)];
   } else {
+    // Big numbers: an elimination of rows x s entries.
+    if (!work->Spend(20 * uint64_t(rows) * uint64_t(s) * uint64_t(s))) return false;
     IntMatrix big(rows, s);
     for (int e = 0; e < rows; ++e) {
       for (int i = 0; i < s; ++i) {
@@ -81,7 +84,8 @@ bool RayOn(const Composition& c, const std::vector<int>& set, std::vector<BigInt
     if (v.sign() != sign || sign == 0) return false;
   }
   ray->assign(size_t(c.terms), BigInt(0));
-  for (int i = 0; i < s; ++i) (*ray)[size_t(set[size_t(i)])] = sign < 0 ? BigInt(-x[size_t(i)]) : x[size_t(i)];
+  for (int i = 0; i < s; ++i)
+    (*ray)[size_t(set[size_t(i)])] = sign < 0 ? BigInt(-x[size_t(i)]) : x[size_t(i)];
   return true;
 }
 
@@ -127,6 +131,8 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
   Independence independent;
   std::vector<char> used(size_t(n), 0);
   auto offer = [&](std::vector<BigInt>& ray) {
+    // Reducing against the rays kept: big-number steps over every term.
+    if (!work->Spend(20 * uint64_t(chosen.size() + 1) * uint64_t(n))) return;
     if (!independent.Add(ray)) return;
     for (int t = 0; t < n; ++t) used[size_t(t)] = used[size_t(t)] || ray[size_t(t)] != 0;
     chosen.push_back(std::move(ray));
@@ -134,8 +140,10 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
   // Sets of terms by increasing size, each in lexicographic order; a circuit
   // has at most rank + 1 terms. Half the work at most, the rest for the
   // linear programs.
-  Work sets{work->left / 2};
-  const int largest = std::min(n, eq.rows + 1);
+  const uint64_t setBudget = work->left / 2;
+  work->left -= setBudget;
+  Work sets{setBudget};
+  const int largest = std::min(n, n - d + 1);
   std::vector<BigInt> ray;
   for (int s = 1; s <= largest && int(chosen.size()) < d; ++s) {
     std::vector<int> set(static_cast<size_t>(s));
@@ -143,7 +151,7 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
     bool more = true;
     while (more && int(chosen.size()) < d) {
       if (!sets.Spend(uint64_t(s) * uint64_t(c.elements + 1))) break;
-      if (BothSigns(c, set) && RayOn(c, set, &ray)) offer(ray);
+      if (BothSigns(c, set) && RayOn(c, set, &sets, &ray)) offer(ray);
       int i = s - 1;
       while (i >= 0 && set[size_t(i)] == n - s + i) --i;
       if (i < 0) {
@@ -155,7 +163,7 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
     }
     if (sets.Exhausted()) break;
   }
-  work->left -= work->left / 2 - sets.left;
+  work->left += sets.left;
   for (int t = 0; t < n && int(chosen.size()) < d; ++t) {
     if (used[size_t(t)]) continue;
     if (RayThrough(eq, t, work, &ray)) offer(ray);

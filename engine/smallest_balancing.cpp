@@ -91,7 +91,8 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
     for (const BigInt& x : node->point.numerators) whole = whole && x % den == 0;
     if (!whole) return true;
     incumbent->resize(node->point.numerators.size());
-    for (size_t j = 0; j < incumbent->size(); ++j) (*incumbent)[j] = node->point.numerators[j] / den;
+    for (size_t j = 0; j < incumbent->size(); ++j)
+      (*incumbent)[j] = node->point.numerators[j] / den;
     best = value / den;
     have = true;
     return false;
@@ -100,7 +101,8 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
   std::vector<Node> stack(1);
   if (!evaluate(Bounds{root.lower, root.upper, root.hasUpper}, &stack[0])) stack.clear();
   while (!stack.empty() && *proven) {
-    if (!work->Spend(1)) {
+    // Copying bounds and reading the point cost a few steps per term.
+    if (!work->Spend(4 * root.lower.size() + 1)) {
       *proven = false;
       break;
     }
@@ -140,6 +142,13 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
                       bool* proven) {
   const int n = eq.cols;
   *proven = true;
+  // A row with one entry (an element in one term only) leaves that term 0 in
+  // every balancing: no positive one, and no program needed.
+  for (int i = 0; i < eq.rows; ++i) {
+    int entries = 0;
+    for (int j = 0; j < n && entries < 2; ++j) entries += eq.at(i, j) != 0 ? 1 : 0;
+    if (entries == 1) return false;
+  }
   LinearProgram lp;
   lp.eq = eq;
   lp.rhs.assign(size_t(eq.rows), BigInt(0));
@@ -190,6 +199,7 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
   }
   LinearProgram tie = lp;
   tie.eq = IntMatrix(eq.rows + 1, n);
+  tie.machineState = 0;
   for (int i = 0; i < eq.rows; ++i) {
     for (int j = 0; j < n; ++j) tie.eq.at(i, j) = eq.at(i, j);
   }
