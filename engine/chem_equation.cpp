@@ -7,24 +7,13 @@ using namespace varnex;
 
 CChemEquation::CChemEquation() : m_sep{'=', '+'}, m_termCount(0), m_elementCount(0), m_error(0),
                                  m_text(""), m_textLength(0), m_splitCount(0) {
-  for (auto& row : m_atoms) {
-    for (AtomEntry& entry : row) {
-      entry = AtomEntry{{0}, -1, 0};
-    }
-  }
-  for (auto& row : m_merged) {
-    for (AtomEntry& entry : row) {
-      entry = AtomEntry{{0}, 0, 0};
-    }
-  }
-  for (AtomEntry& entry : m_elements) {
-    entry = AtomEntry{{0}, 0, 0};
-  }
-  for (auto& row : m_matrix) {
-    for (int& cell : row) {
-      cell = -1;
-    }
-  }
+  // One row of m_atoms is set entry by entry and copied to the others: far
+  // fewer stores than 1,000 entries of 12 bytes one at a time.
+  for (AtomEntry& entry : m_atoms[0]) entry = AtomEntry{{0}, -1, 0};
+  for (int t = 1; t < kMaxTerms; ++t) std::memcpy(m_atoms[t], m_atoms[0], sizeof m_atoms[0]);
+  std::memset(m_merged, 0, sizeof m_merged);  // used 0, count 0
+  std::memset(m_elements, 0, sizeof m_elements);
+  std::memset(m_matrix, 0xff, sizeof m_matrix);  // every cell -1
   m_input[0] = '\0';
   m_result[0] = '\0';
 }
