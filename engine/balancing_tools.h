@@ -94,10 +94,24 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
 int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std::vector<int>& flip,
                    Work* work);
 
-// Independent balancings with non-negative coefficients and inclusion-minimal
-// support (extreme rays of the cone of non-negative balancings), fewest terms
-// first, chosen from the span of kernel (d rows). At most d of them.
-Balancings MinimalSupportBalancings(const Balancings& kernel, Work* work);
+// At most d independent balancings of c with non-negative coefficients and
+// inclusion-minimal support (the extreme rays of the cone of non-negative
+// balancings), those with the fewest terms first; eq is the reduced signed
+// composition. All d of them when c has a positive balancing and the work
+// lasts.
+Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, int d, Work* work);
+
+// Entries of a machine-word matrix stay below this in absolute value.
+inline constexpr int64_t kMachineLimit = int64_t(1) << 62;
+
+// ReduceRows in 64-bit integers on a rows x cols matrix, row by row; returns
+// the rank, or -1 when a number would overflow.
+int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol);
+
+// The balancing, without common factor and with its first free coordinate
+// positive, of a reduced matrix of rank cols - 1; false on overflow or
+// another rank.
+bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, int64_t* x);
 
 // The common case in 64-bit integers: true, with the coefficients, when the
 // balancings of c are one line with every coefficient positive; false when

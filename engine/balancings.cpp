@@ -156,7 +156,7 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
     if (balancing::SmallestPositive(eq, &work, &answer.coefficients, &proven)) {
       answer.kind = BalanceKind::kFamily;
       answer.smallestProven = proven;
-      answer.family = balancing::MinimalSupportBalancings(kernel, &work);
+      answer.family = balancing::MinimalSupportBalancings(c, eq, d, &work);
       return answer;
     }
   }

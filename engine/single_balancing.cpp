@@ -36,8 +36,9 @@ void Normalise(int64_t* row, int cols) {
   }
 }
 
-// Returns the rank, or -1 on overflow; pivotCol receives the pivot columns.
-int Reduce(int64_t* m, int rows, int cols, int* pivotCol) {
+}  // namespace
+
+int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol) {
   int rank = 0;
   for (int c = 0; c < cols && rank < rows; ++c) {
     int pick = -1;
@@ -77,35 +78,7 @@ int Reduce(int64_t* m, int rows, int cols, int* pivotCol) {
   return rank;
 }
 
-}  // namespace
-
-bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients) {
-  const int rows = c.elements, cols = c.terms;
-  if (cols < 1 || cols > 4096 || rows < 0 || rows > 4096) return false;
-  const size_t cells = size_t(rows) * size_t(cols);
-  int64_t stackCells[kStackCells];
-  std::vector<int64_t> heapCells;
-  int64_t* m = stackCells;
-  if (cells > kStackCells) {
-    heapCells.resize(cells);
-    m = heapCells.data();
-  }
-  constexpr int64_t kLimit = int64_t(1) << 62;
-  for (int e = 0; e < rows; ++e) {
-    for (int t = 0; t < cols; ++t) {
-      const int64_t v = c.counts[size_t(e) * size_t(cols) + size_t(t)];
-      if (v >= kLimit || v <= -kLimit) return false;
-      m[size_t(e) * size_t(cols) + size_t(t)] = t < c.reactants ? v : -v;
-    }
-  }
-  int pivotStack[kStackCells];
-  std::vector<int> pivotHeap;
-  int* pivotCol = pivotStack;
-  if (size_t(cols) > kStackCells) {
-    pivotHeap.resize(size_t(cols));
-    pivotCol = pivotHeap.data();
-  }
-  const int rank = Reduce(m, rows, cols, pivotCol);
+bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, int64_t* x) {
   if (rank != cols - 1) return false;
   // The free column: the first that is not a pivot.
   int free = cols - 1;
@@ -122,26 +95,57 @@ bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* co
     const int64_t p = m[size_t(i) * size_t(cols) + size_t(pivotCol[i])];
     if (__builtin_mul_overflow(scale / Gcd(scale, p), p, &scale)) return false;
   }
-  // x_free = scale, x_pivot(i) = -a_i scale / p_i: every one must be positive
-  // (the free coordinate is), and the rest of the check is the sign of -a_i.
-  int64_t values[kStackCells];
-  std::vector<int64_t> heapValues;
-  int64_t* x = values;
-  if (size_t(cols) > kStackCells) {
-    heapValues.resize(size_t(cols));
-    x = heapValues.data();
-  }
+  // x_free = scale, x_pivot(i) = -a_i scale / p_i.
   x[free] = scale;
   for (int i = 0; i < rank; ++i) {
     const int64_t a = m[size_t(i) * size_t(cols) + size_t(free)];
     const int64_t p = m[size_t(i) * size_t(cols) + size_t(pivotCol[i])];
-    if (a >= 0) return false;  // a coefficient 0 or of the other sign
     if (__builtin_mul_overflow(-a, scale / p, &x[pivotCol[i]])) return false;
   }
   int64_t g = 0;
   for (int t = 0; t < cols; ++t) g = Gcd(g, x[t]);
+  for (int t = 0; t < cols; ++t) x[t] /= g;
+  return true;
+}
+
+bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients) {
+  const int rows = c.elements, cols = c.terms;
+  if (cols < 1 || cols > 4096 || rows < 0 || rows > 4096) return false;
+  const size_t cells = size_t(rows) * size_t(cols);
+  int64_t stackCells[kStackCells];
+  std::vector<int64_t> heapCells;
+  int64_t* m = stackCells;
+  if (cells > kStackCells) {
+    heapCells.resize(cells);
+    m = heapCells.data();
+  }
+  for (int e = 0; e < rows; ++e) {
+    for (int t = 0; t < cols; ++t) {
+      const int64_t v = c.counts[size_t(e) * size_t(cols) + size_t(t)];
+      if (v >= kMachineLimit || v <= -kMachineLimit) return false;
+      m[size_t(e) * size_t(cols) + size_t(t)] = t < c.reactants ? v : -v;
+    }
+  }
+  int pivotStack[kStackCells];
+  int64_t values[kStackCells];
+  std::vector<int> pivotHeap;
+  std::vector<int64_t> valueHeap;
+  int* pivotCol = pivotStack;
+  int64_t* x = values;
+  if (size_t(cols) > kStackCells) {
+    pivotHeap.resize(size_t(cols));
+    valueHeap.resize(size_t(cols));
+    pivotCol = pivotHeap.data();
+    x = valueHeap.data();
+  }
+  const int rank = ReduceMachineRows(m, rows, cols, pivotCol);
+  if (!OneLineKernel(m, rank, cols, pivotCol, x)) return false;
+  // The free coordinate is positive: every other must be too.
+  for (int t = 0; t < cols; ++t) {
+    if (x[t] <= 0) return false;
+  }
   coefficients->resize(size_t(cols));
-  for (int t = 0; t < cols; ++t) (*coefficients)[size_t(t)] = x[t] / g;
+  for (int t = 0; t < cols; ++t) (*coefficients)[size_t(t)] = x[t];
   return true;
 }
 
