@@ -185,6 +185,7 @@ struct Searcher {
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
+  bool boundsReady = false;  // SetRests and SetSubtree done for this pass
   uint64_t budget = 0;
   // The budget of the search without the bounds, less the steps it would at
   // least have spent up to here; and the steps left once that is 0.
@@ -389,6 +390,12 @@ struct Searcher {
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
     Coefficient skippedAbove = 0;
     if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+      if (!boundsReady) {
+        // Once per pass, and only in passes that reach a bound.
+        SetRests();
+        SetSubtree();
+        boundsReady = true;
+      }
       const Progression whole = range;
       Int lo = range.first, hi = range.last;
       if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) {
@@ -502,10 +509,7 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
   ForEachPass(links.terms,
               [&](int band, int shift, const Coefficient* lower, const Coefficient* upper) {
                 s.SetWindows(lower, upper);
-                if (pruning == Pruning::kBounds) {
-                  s.SetRests();
-                  s.SetSubtree();
-                }
+                s.boundsReady = false;
                 if (s.Visit(0, false)) {
                   for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
                   *outcome = SearchOutcome{true, band, shift, 0, false};

@@ -122,12 +122,14 @@ int PositiveLine(const PivotForm& form, Coefficient* coefficients) {
   const int T = form.terms;
   int64_t scale = 1;
   for (int j = 0; j < T; ++j) {
+    if (form.den[j] == 1) continue;
     const int64_t g = GcdOf(scale, form.den[j]);
     if (__builtin_mul_overflow(scale / g, form.den[j], &scale)) return -1;
   }
   int64_t common = 0;
   for (int j = 0; j < T; ++j) {
-    if (__builtin_mul_overflow(form.mu[j][0], scale / form.den[j], &coefficients[j]) ||
+    const int64_t factor = form.den[j] == 1 ? scale : scale / form.den[j];
+    if (__builtin_mul_overflow(form.mu[j][0], factor, &coefficients[j]) ||
         coefficients[j] == INT64_MIN) {
       return -1;
     }
@@ -138,7 +140,7 @@ int PositiveLine(const PivotForm& form, Coefficient* coefficients) {
   const bool negative = coefficients[0] < 0;
   for (int j = 0; j < T; ++j) {
     if (coefficients[j] == 0 || (coefficients[j] < 0) != negative) return 0;
-    coefficients[j] /= negative ? -common : common;
+    if (common != 1 || negative) coefficients[j] /= negative ? -common : common;
   }
   return 1;
 }
