@@ -300,17 +300,37 @@ struct Searcher {
     }
   }
 
-  // Counts n values of the wheel at level lv that the bounds ruled out
-  // against plainBudget, as many steps as the search without the bounds
-  // would at least have spent on them: subtree[lv + 1] each, unless products
-  // derived from the wheel could have refused a value first.
-  void Charge(int lv, Coefficient n) {
-    if (w.linkedCount[lv] > 0 || n <= 0) return;
-    const uint64_t each = subtree[lv + 1];
-    if (each != 0 && plainBudget / each < uint64_t(n)) {
-      plainBudget = 0;
-    } else {
-      plainBudget -= each * uint64_t(n);
+  // Counts the values of pivot k (the wheel at level lv) that the bounds
+  // ruled out against plainBudget: as many steps as the search without the
+  // bounds would at least have spent on them, unless products derived from
+  // the wheel could have refused a value first.
+  void Charge(int lv, int k, const Progression& values) {
+    if (w.linkedCount[lv] > 0 || plainBudget == 0 || values.first > values.last) return;
+    const int next = lv + 1;
+    if (next == w.count || w.pivotIndex[w.wheel[next]] >= 0) {
+      const uint64_t n = uint64_t(Count(values)), each = subtree[next];
+      plainBudget = each != 0 && plainBudget / each < n ? 0 : plainBudget - each * n;
+      return;
+    }
+    for (Coefficient v = values.first; v <= values.last && plainBudget > 0; v += values.step) {
+      plainBudget -= std::min(plainBudget, PlainSteps(lv, k, v));
+    }
+  }
+
+  // The fewest steps the search without the bounds spends on Visit(lv + 1)
+  // after pivot k, at level lv, took the value v: the wheels up to the next
+  // pivot depend on pivots 0..k only, so it follows them until one refuses
+  // its value, then adds the next pivot's subtree.
+  uint64_t PlainSteps(int lv, int k, Coefficient v) const {
+    uint64_t steps = 0;
+    for (int l = lv + 1;; ++l) {
+      if (l == w.count) return steps + 1;
+      const int j = w.wheel[l];
+      if (w.pivotIndex[j] >= 0) return steps + subtree[l];
+      ++steps;
+      const Int sum = part[k][j] + Int(form.mu[j][k]) * v;
+      if (sum % form.den[j] != 0 || !laterCycle[j].Contains(Int(sum / form.den[j]))) return steps;
+      if (w.linkedCount[l] > 0) return steps;
     }
   }
 
@@ -388,7 +408,7 @@ struct Searcher {
     if (!moved) range.first += range.step;  // the start value was tried above
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
-    Coefficient skippedAbove = 0;
+    Progression skippedAbove{1, 1, 0};  // none
     if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
       if (!boundsReady) {
         // Once per pass, and only in passes that reach a bound.
@@ -398,8 +418,9 @@ struct Searcher {
       }
       const Progression whole = range;
       Int lo = range.first, hi = range.last;
-      if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) {
-        Charge(lv, Count(whole));
+      const int k = w.pivotIndex[t];
+      if (!Bound(lv, k, &lo, &hi)) {
+        Charge(lv, k, whole);
         return false;
       }
       if (lo > range.first) {
@@ -407,20 +428,21 @@ struct Searcher {
       }
       if (hi < range.last) range.last = Coefficient(hi);
       if (range.first > range.last) {
-        Charge(lv, Count(whole));
+        Charge(lv, k, whole);
         return false;
       }
       // The values below the bounds come first in the loop, those above last.
-      Charge(lv, Count(Progression{whole.first, whole.step, range.first - whole.step}));
-      if (gaveUp) return false;
-      skippedAbove = Count(whole) - Count(Progression{whole.first, whole.step, range.last});
+      Charge(lv, k, Progression{whole.first, whole.step, range.first - whole.step});
+      const Coefficient above =
+          whole.first + ((range.last - whole.first) / whole.step + 1) * whole.step;
+      skippedAbove = Progression{above, whole.step, whole.last};
     }
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       Assign(w.pivotIndex[t], v);
       if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
       if (gaveUp) return false;
     }
-    Charge(lv, skippedAbove);
+    if (pruning == Pruning::kBounds) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
   }
 
