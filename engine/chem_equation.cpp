@@ -5,8 +5,14 @@
 
 using namespace varnex;
 
-CChemEquation::CChemEquation() : m_sep{'=', '+'}, m_termCount(0), m_elementCount(0), m_error(0),
-                                 m_text(""), m_textLength(0), m_splitCount(0) {
+CChemEquation::CChemEquation()
+    : m_sep{'=', '+'},
+      m_termCount(0),
+      m_elementCount(0),
+      m_error(0),
+      m_text(""),
+      m_textLength(0),
+      m_splitCount(0) {
   // One row of m_atoms is set entry by entry, then the rows set so far are
   // copied after themselves, doubling each time: a few long copies instead
   // of 1,000 entries of 12 bytes one at a time.
