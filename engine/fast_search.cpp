@@ -70,6 +70,31 @@ class LineSolver {
 
   // Solves the congruences; false when no x is left.
   bool Solve(Int* x) {
+    Int rem, mod;
+    int k;
+    if (!Combine(&rem, &mod, &k)) return false;
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
+    if (candidate > hi_ || !Check(k, candidate)) return false;
+    *x = candidate;
+    return true;
+  }
+
+  // How many x satisfy every range and congruence.
+  Int Count() {
+    Int rem, mod;
+    int k;
+    if (!Combine(&rem, &mod, &k)) return 0;
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
+    if (candidate > hi_) return 0;
+    if (k < count_) return Check(k, candidate) ? 1 : 0;  // the only one left
+    return (hi_ - candidate) / mod + 1;
+  }
+
+ private:
+  // Combines the congruences into x = rem (mod mod), from the first on, until
+  // all are combined or at most one x is left in range; *k is the first
+  // congruence not combined. False when they contradict each other.
+  bool Combine(Int* remOut, Int* modOut, int* kOut) const {
     if (!Feasible()) return false;
     Int rem = 0, mod = 1;
     int k = 0;
@@ -96,18 +121,22 @@ class LineSolver {
       mod = mod * m2;
       rem = Mod<Int>(rem, mod);
     }
-    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
-    if (candidate > hi_) return false;
-    for (; k < count_; ++k) {
-      const Pending& p = pending_[k];
-      const Int v = p.a + p.b * candidate;
-      if (Mod<Int>(v, p.den) != 0 || Mod<Int>(v / p.den - p.f, p.s) != 0) return false;
-    }
-    *x = candidate;
+    *remOut = rem;
+    *modOut = mod;
+    *kOut = k;
     return true;
   }
 
- private:
+  // The congruences from k on hold for x.
+  bool Check(int k, Int x) const {
+    for (; k < count_; ++k) {
+      const Pending& p = pending_[k];
+      const Int v = p.a + p.b * x;
+      if (Mod<Int>(v, p.den) != 0 || Mod<Int>(v / p.den - p.f, p.s) != 0) return false;
+    }
+    return true;
+  }
+
   struct Pending {
     Int a, b, den, f, s;
   };
@@ -156,10 +185,10 @@ struct Wheels {
   }
 };
 
-// Constraint evaluations the bounds may spend on one search, a few
+// Constraint evaluations the bounds may spend on one search, some
 // milliseconds; where they have not settled the search by then, they are not
-// cutting enough to pay for themselves.
-constexpr uint64_t kBoundWork = 300000;
+// cutting enough to pay for themselves, and the search goes on without them.
+constexpr uint64_t kBoundWork = 1000000;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -312,26 +341,22 @@ struct Searcher {
       plainBudget = each != 0 && plainBudget / each < n ? 0 : plainBudget - each * n;
       return;
     }
-    for (Coefficient v = values.first; v <= values.last && plainBudget > 0; v += values.step) {
-      plainBudget -= std::min(plainBudget, PlainSteps(lv, k, v));
+    // The next wheel is not a pivot: it depends on pivots 0..k only and
+    // refuses most values at once; those it takes lead on, at least to the
+    // wheel after it.
+    const int j = w.wheel[next];
+    uint64_t taken = 0;
+    if (w.linkedCount[next] == 0) {
+      LineSolver<Int> line(values.first, values.last);
+      line.Congruence(0, 1, 1, values.first, values.step);
+      line.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
+      line.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                      laterCycle[j].step);
+      taken = uint64_t(line.Count());
     }
-  }
-
-  // The fewest steps the search without the bounds spends on Visit(lv + 1)
-  // after pivot k, at level lv, took the value v: the wheels up to the next
-  // pivot depend on pivots 0..k only, so it follows them until one refuses
-  // its value, then adds the next pivot's subtree.
-  uint64_t PlainSteps(int lv, int k, Coefficient v) const {
-    uint64_t steps = 0;
-    for (int l = lv + 1;; ++l) {
-      if (l == w.count) return steps + 1;
-      const int j = w.wheel[l];
-      if (w.pivotIndex[j] >= 0) return steps + subtree[l];
-      ++steps;
-      const Int sum = part[k][j] + Int(form.mu[j][k]) * v;
-      if (sum % form.den[j] != 0 || !laterCycle[j].Contains(Int(sum / form.den[j]))) return steps;
-      if (w.linkedCount[l] > 0) return steps;
-    }
+    const uint64_t n = uint64_t(Count(values)), each = subtree[next + 1];
+    plainBudget -= std::min(plainBudget, n);
+    plainBudget = each != 0 && plainBudget / each < taken ? 0 : plainBudget - each * taken;
   }
 
   // One step of the search; false when it gives up. It gives up when its
