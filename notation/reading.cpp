@@ -14,7 +14,7 @@ constexpr int kMaxDepth = 64;
 class Reader {
  public:
   Reader(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out)
-      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out) {}
+      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out), m_raw(out->scratch) {}
 
   void Run();
 
@@ -92,7 +92,7 @@ class Reader {
   uint32_t m_end = 0;   // end of the equation: trailing spaces and a final "。" left out
   uint32_t m_pos = 0;
   uint32_t m_pendingDigit = 0;  // offset of a last digit left for the charge, or 0
-  std::vector<ElementCount> m_raw;  // one entry per symbol of the current term
+  std::vector<ElementCount>& m_raw;  // one entry per symbol of the current term
 };
 
 uint32_t Reader::ArrowEnd(uint32_t p) const {
