@@ -189,6 +189,15 @@ void ExplainWindowAnswer(Answer* a) {
       const BalanceAnswer b = SolveBalance(c);
       a->dimension = b.dimension;
       a->family = b.family;
+      BigInt windowSum = 0, smallestSum = 0;
+      for (const BigInt& v : a->coefficients) windowSum += v;
+      for (const BigInt& v : b.coefficients) smallestSum += v;
+      if (b.coefficients.size() == a->coefficients.size() && smallestSum < windowSum) {
+        a->smallest = false;
+        a->smallestCoefficients = b.coefficients;
+      } else if (!b.smallestProven) {
+        a->smallest = false;
+      }
     }
   }
 }

@@ -114,6 +114,10 @@ std::string AnswerToJson(const Answer& a, Language language) {
       AppendString(DisplayEquation(a), &out);
     }
   }
+  if (!a.smallestCoefficients.empty()) {
+    AppendField("smallest_coefficients", &out);
+    AppendNumbers(a.smallestCoefficients, &out);
+  }
   if (a.typed) {
     AppendField("typed_balanced", &out);
     out += a.typedBalanced ? "true" : "false";

@@ -224,7 +224,11 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
                                 "Every combination of them with positive coefficients balances; "
                                 "the answer is the one with the smallest sum."));
   }
-  if (!a.smallest) {
+  if (!a.smallestCoefficients.empty()) {
+    lines->push_back(Fill(Pick(language, "系数和最小的配平是{c}。",
+                               "The balancing of smallest sum is {c}."),
+                          BalancingText(a.reading, a.smallestCoefficients), ""));
+  } else if (!a.smallest) {
     lines->push_back(Pick(language,
                           "在计算量的限度内无法确定最小的系数和;答案是一组正系数的配平,不一定最小。",
                           "The smallest sum could not be established within the work limit; the "
