@@ -217,9 +217,9 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
     for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
     lines->push_back(a.windowAnswer
                          ? Pick(language,
-                                "它们的任何正系数组合都能配平;答案是窗口程序的搜索最先找到的一组。",
+                                "它们的任何正系数组合都能配平;答案是窗口程序给出的一组。",
                                 "Every combination of them with positive coefficients balances; "
-                                "the answer is the one the window's search meets first.")
+                                "the answer is the one the window gives.")
                          : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
                                 "Every combination of them with positive coefficients balances; "
                                 "the answer is the one with the smallest sum."));
