@@ -33,7 +33,7 @@ Balancings NullSpaceBasis(const Composition& c);
 
 // Work counted, never timed: a step is one pivot or one branch of a search.
 // The default keeps every answer within about 100 ms on a slow machine.
-inline constexpr uint64_t kDefaultWork = 200000;
+inline constexpr uint64_t kDefaultWork = 5000000;
 
 enum class BalanceKind {
   kBalanced,     // exactly one balancing up to scale, every coefficient positive

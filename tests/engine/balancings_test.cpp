@@ -132,34 +132,40 @@ BigInt Sum(const std::vector<BigInt>& v) {
 struct SmallestCase {
   const char* equation;
   BalanceKind kind;
-  std::vector<int64_t> coefficients;
+  std::vector<const char*> coefficients;
 };
 
 TEST(SolveBalanceTest, SmallestPositiveCoefficients) {
   const SmallestCase cases[] = {
-      {"H2+O2=H2O", BalanceKind::kBalanced, {2, 1, 2}},
-      {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {1, 6, 6, 6}},
-      {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {2, 16, 2, 2, 8, 5}},
-      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O", BalanceKind::kBalanced, {1, 5, 8, 1, 5, 4}},
-      {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {1, 1, 1}},
-      {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {3, 2, 1, 6}},
+      {"H2+O2=H2O", BalanceKind::kBalanced, {"2", "1", "2"}},
+      {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {"1", "6", "6", "6"}},
+      {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {"2", "16", "2", "2", "8", "5"}},
+      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O", BalanceKind::kBalanced, {"1", "5", "8", "1", "5", "4"}},
+      {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {"1", "1", "1"}},
+      {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {"3", "2", "1", "6"}},
       // Counts at the limit: the coefficients outgrow 32 bits.
       {"C499999999H1000000000+O2=CO2+H2O", BalanceKind::kBalanced,
-       {1, 749999999, 499999999, 500000000}},
+       {"1", "749999999", "499999999", "500000000"}},
       // The same term twice: a family, the smallest sum splits it evenly.
-      {"H2+H2+O2=H2O", BalanceKind::kFamily, {1, 1, 1, 2}},
+      {"H2+H2+O2=H2O", BalanceKind::kFamily, {"1", "1", "1", "2"}},
       // The smallest sum over whole numbers, not a rational optimum scaled up
       // (3,3,2999,3000,3003).
-      {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {1, 2, 999, 1000, 1001}},
-      {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {3, 2, 2, 1}},
-      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", BalanceKind::kFamily, {2, 1, 3, 1, 2, 3, 4}},
+      // Coefficients beyond 64 bits: the machine-word path hands over.
+      {"C999999937+H999999929+O999999893=CHO", BalanceKind::kBalanced,
+       {"999999822000007597", "999999830000006741", "999999866000004473",
+        "999999759000018810999521389"}},
+      {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {"1", "2", "999", "1000", "1001"}},
+      {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {"3", "2", "2", "1"}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", BalanceKind::kFamily, {"2", "1", "3", "1", "2", "3", "4"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
     const BalanceAnswer a = SolveBalance(Compose(c.equation));
     EXPECT_EQ(a.kind, c.kind);
     EXPECT_TRUE(a.smallestProven);
-    EXPECT_EQ(Show(a.coefficients), Show(Big(c.coefficients)));
+    std::vector<BigInt> expected;
+    for (const char* v : c.coefficients) expected.emplace_back(v);
+    EXPECT_EQ(Show(a.coefficients), Show(expected));
   }
 }
 
@@ -331,7 +337,9 @@ TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
           EXPECT_GE(v, 0);
         }
       }
-      if (a.kind == BalanceKind::kFamily) EXPECT_EQ(int(a.family.size()), a.dimension);
+      if (a.kind == BalanceKind::kFamily) {
+        EXPECT_EQ(int(a.family.size()), a.dimension);
+      }
     } else {
       EXPECT_TRUE(first.empty()) << Show(first);
       // Moving the named terms across makes a positive balancing.
