@@ -38,6 +38,7 @@ bool WindowAnswers(int code) {
 // grammar starts with a digit.
 std::vector<BigInt> WindowCoefficients(std::string_view result) {
   std::vector<BigInt> coefficients;
+  coefficients.reserve(16);
   size_t p = 0;
   while (p <= result.size()) {
     BigInt c = 0;
@@ -99,6 +100,7 @@ int64_t CountOf(const Reading& r, const Term& t, int element) {
 
 Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
   rows->clear();
+  rows->reserve(16);
   bool charged = false;
   for (const Term& t : r.terms) {
     for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {

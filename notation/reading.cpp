@@ -258,6 +258,10 @@ void Reader::FindEnd() {
 void Reader::Run() {
   m_out.terms.clear();
   m_out.atoms.clear();
+  // Room for an ordinary equation at once, instead of growing step by step.
+  m_out.terms.reserve(16);
+  m_out.atoms.reserve(64);
+  m_raw.reserve(32);
   m_out.error = ReadError{};
   m_out.reactants = 0;
   m_out.anyAmbiguous = false;
