@@ -13,7 +13,8 @@ using namespace varnex;
 namespace {
 
 // Terms as (element, count) lists; the first `reactants` stand on the left.
-Composition Make(int reactants, const std::vector<std::vector<std::pair<std::string, int64_t>>>& terms) {
+Composition Make(int reactants,
+                 const std::vector<std::vector<std::pair<std::string, int64_t>>>& terms) {
   std::map<std::string, int> index;
   for (const auto& term : terms) {
     for (const auto& [name, n] : term) index.emplace(name, int(index.size()));
@@ -38,14 +39,24 @@ void Solve(benchmark::State& state, const Composition& c) {
   }
 }
 
+// The smallest balancing over the span of a null-space basis, as the
+// engine's exact answer asks for it.
+void Smallest(benchmark::State& state, const Composition& c) {
+  const Balancings basis = NullSpaceBasis(c);
+  for (auto _ : state) {
+    std::vector<BigInt> x;
+    bool proven = false;
+    benchmark::DoNotOptimize(SmallestBalancing(basis, kDefaultWork, &x, &proven));
+  }
+}
+
 const Composition kWater = Make(2, {{{"H", 2}}, {{"O", 2}}, {{"H", 2}, {"O", 1}}});
-const Composition kPermanganate =
-    Make(2, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
-             {{"H", 1}, {"Cl", 1}},
-             {{"K", 1}, {"Cl", 1}},
-             {{"Mn", 1}, {"Cl", 2}},
-             {{"H", 2}, {"O", 1}},
-             {{"Cl", 2}}});
+const Composition kPermanganate = Make(2, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
+                                           {{"H", 1}, {"Cl", 1}},
+                                           {{"K", 1}, {"Cl", 1}},
+                                           {{"Mn", 1}, {"Cl", 2}},
+                                           {{"H", 2}, {"O", 1}},
+                                           {{"Cl", 2}}});
 const Composition kRedoxIons = Make(3, {{{"Mn", 1}, {"O", 4}, {"q", -1}},
                                         {{"Fe", 1}, {"q", 2}},
                                         {{"H", 1}, {"q", 1}},
@@ -59,8 +70,11 @@ const Composition kPeroxideFamily = Make(3, {{{"K", 1}, {"Mn", 1}, {"O", 4}},
                                              {{"Mn", 1}, {"S", 1}, {"O", 4}},
                                              {{"O", 2}},
                                              {{"H", 2}, {"O", 1}}});
-const Composition kLongAlkane =
-    Make(3, {{{"C", 1000}, {"H", 2002}}, {{"O", 2}}, {{"O", 3}}, {{"C", 1}, {"O", 2}}, {{"H", 2}, {"O", 1}}});
+const Composition kLongAlkane = Make(3, {{{"C", 1000}, {"H", 2002}},
+                                         {{"O", 2}},
+                                         {{"O", 3}},
+                                         {{"C", 1}, {"O", 2}},
+                                         {{"H", 2}, {"O", 1}}});
 const Composition kOxides = Make(4, {{{"O", 2}},
                                      {{"Fe", 1}},
                                      {{"Al", 1}},
@@ -81,10 +95,8 @@ const Composition kNitrogenOxides = Make(7, {{{"O", 2}},
                                              {{"C", 1}, {"O", 1}},
                                              {{"C", 1}, {"O", 2}},
                                              {{"N", 2}}});
-const Composition kWrongSide = Make(1, {{{"C", 6}, {"H", 12}, {"O", 6}},
-                                        {{"C", 1}, {"O", 2}},
-                                        {{"H", 2}, {"O", 1}},
-                                        {{"O", 2}}});
+const Composition kWrongSide = Make(
+    1, {{{"C", 6}, {"H", 12}, {"O", 6}}, {{"C", 1}, {"O", 2}}, {{"H", 2}, {"O", 1}}, {{"O", 2}}});
 
 // Alkanes C_k H_{2k+2}, k = 1..n, burnt: a family of dimension n.
 Composition Alkanes(int n) {
@@ -108,6 +120,9 @@ BENCHMARK_CAPTURE(Solve, iron_oxides_family, kOxides);
 BENCHMARK_CAPTURE(Solve, nitrogen_oxides_family, kNitrogenOxides);
 BENCHMARK_CAPTURE(Solve, eight_alkanes_family, kAlkanes8);
 BENCHMARK_CAPTURE(Solve, hundred_terms_family, kAlkanes97);
+BENCHMARK_CAPTURE(Smallest, iron_oxides_family, kOxides);
+BENCHMARK_CAPTURE(Smallest, nitrogen_oxides_family, kNitrogenOxides);
+BENCHMARK_CAPTURE(Smallest, long_alkane_family, kLongAlkane);
 
 }  // namespace
 

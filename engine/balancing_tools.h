@@ -67,6 +67,10 @@ struct LinearProgram {
   std::vector<BigInt> lower;
   std::vector<BigInt> upper;
   std::vector<char> hasUpper;
+  // eq in machine words, filled by the solver the first time (state 1), or
+  // state -1 when an entry does not fit. Reset machineState when eq changes.
+  mutable std::vector<int64_t> machineEq;
+  mutable int machineState = 0;
 };
 
 enum class LpStatus { kOptimal, kInfeasible, kUnbounded, kOutOfWork };
@@ -103,8 +107,8 @@ int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std
 // At most d independent balancings of c with non-negative coefficients and
 // inclusion-minimal support (the extreme rays of the cone of non-negative
 // balancings), those with the fewest terms first; eq is the signed
-// composition, d the number of independent balancings. All d of them when c has a positive balancing and the work
-// lasts.
+// composition, d the number of independent balancings. All d of them when c has a positive
+// balancing and the work lasts.
 Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, int d, Work* work);
 
 // Entries of a machine-word matrix stay below this in absolute value.

@@ -96,8 +96,8 @@ std::vector<int> OtherSide(const IntMatrix& eq, const Balancings& kernel,
 int UnequalElement(const Composition& c, Work* work) {
   int fallback = -1;
   // An elimination costs about rows x terms x rank steps in big numbers.
-  const uint64_t elimination = 20 * uint64_t(c.elements) * uint64_t(c.terms) *
-                               uint64_t(std::min(c.elements, c.terms)) + 1;
+  const uint64_t elimination =
+      20 * uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(std::min(c.elements, c.terms)) + 1;
   for (int e = 0; e < c.elements; ++e) {
     if (!work->Spend(elimination)) break;
     IntMatrix reduced = balancing::SignedComposition(c, e);

@@ -31,19 +31,19 @@ struct Machine {
       return false;
     }
     *out = z / den;
-    return *out < kMachineLimit && *out > -kMachineLimit;
+    return *out<kMachineLimit&& * out> - kMachineLimit;
   }
   static bool MulDiv(N a, N b, N den, N* out) {
     N x;
     if (__builtin_mul_overflow(a, b, &x)) return false;
     *out = x / den;
-    return *out < kMachineLimit && *out > -kMachineLimit;
+    return *out<kMachineLimit&& * out> - kMachineLimit;
   }
   // *acc += a b.
   static bool AddMul(N a, N b, N* acc) {
     N x;
     return !__builtin_mul_overflow(a, b, &x) && !__builtin_add_overflow(*acc, x, acc) &&
-           *acc < kMachineLimit && *acc > -kMachineLimit;
+           *acc<kMachineLimit&& * acc> - kMachineLimit;
   }
   // The sign of a b - c d.
   static int CompareProducts(N a, N b, N c, N d) {
@@ -51,6 +51,21 @@ struct Machine {
     return x < y ? -1 : x > y ? 1 : 0;
   }
   static uint64_t Size(N) { return 1; }
+  // The equality rows in machine words, converted once per program; null
+  // when an entry does not fit.
+  static const std::vector<N>* Matrix(const LinearProgram& lp) {
+    if (lp.machineState == 0) {
+      lp.machineState = 1;
+      lp.machineEq.resize(lp.eq.cells.size());
+      for (size_t k = 0; k < lp.eq.cells.size(); ++k) {
+        if (!From(lp.eq.cells[k], &lp.machineEq[k])) {
+          lp.machineState = -1;
+          break;
+        }
+      }
+    }
+    return lp.machineState > 0 ? &lp.machineEq : nullptr;
+  }
 };
 
 struct Exact {
@@ -82,6 +97,7 @@ struct Exact {
     const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
     return 16 + 2 * words * words;
   }
+  static const std::vector<N>* Matrix(const LinearProgram& lp) { return &lp.eq.cells; }
 };
 
 enum class Outcome { kDone, kOverflow };
@@ -185,24 +201,33 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
   tab.basic.assign(size_t(tab.m), 0);
   if (!work->Spend(uint64_t(tab.m + 1) * uint64_t(tab.width))) return LpStatus::kOutOfWork;
   // x = lower + s with s >= 0; equality rows start on an artificial variable.
+  std::vector<N> lower(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    if (!A::From(lp.lower[size_t(j)], &lower[size_t(j)])) return overflow();
+  }
+  const std::vector<N>* eq = A::Matrix(lp);
+  if (eq == nullptr) return overflow();
   for (int i = 0; i < eqRows; ++i) {
-    BigInt b = lp.rhs[size_t(i)];
+    const N* row = eq->data() + size_t(i) * size_t(n);
+    N b;
+    if (!A::From(lp.rhs[size_t(i)], &b)) return overflow();
     for (int j = 0; j < n; ++j) {
-      if (lp.eq.at(i, j) != 0 && lp.lower[size_t(j)] != 0) b -= lp.eq.at(i, j) * lp.lower[size_t(j)];
+      if (row[j] != 0 && lower[size_t(j)] != 0 && !A::AddMul(-row[j], lower[size_t(j)], &b)) {
+        return overflow();
+      }
     }
     const bool negate = b < 0;
-    for (int j = 0; j < n; ++j) {
-      if (!A::From(negate ? BigInt(-lp.eq.at(i, j)) : lp.eq.at(i, j), &tab.at(i, j))) return overflow();
-    }
+    for (int j = 0; j < n; ++j) tab.at(i, j) = negate ? N(-row[j]) : row[j];
     tab.at(i, firstArtificial + i) = 1;
-    if (!A::From(negate ? BigInt(-b) : b, &tab.at(i, tab.rhs))) return overflow();
+    tab.at(i, tab.rhs) = negate ? N(-b) : b;
     tab.basic[size_t(i)] = firstArtificial + i;
   }
   for (int k = 0; k < slacks; ++k) {
     const int j = upperOf[size_t(k)], row = eqRows + k;
     tab.at(row, j) = 1;
     tab.at(row, n + k) = 1;
-    if (!A::From(lp.upper[size_t(j)] - lp.lower[size_t(j)], &tab.at(row, tab.rhs))) return overflow();
+    if (!A::From(lp.upper[size_t(j)] - lp.lower[size_t(j)], &tab.at(row, tab.rhs)))
+      return overflow();
     tab.basic[size_t(row)] = n + k;
   }
   const N minusOne = -1;
@@ -270,7 +295,8 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
   if (s != LpStatus::kOptimal) return s;
   point->denominator = A::Big(tab.den);
   point->numerators.assign(size_t(n), BigInt(0));
-  for (int j = 0; j < n; ++j) point->numerators[size_t(j)] = lp.lower[size_t(j)] * point->denominator;
+  for (int j = 0; j < n; ++j)
+    point->numerators[size_t(j)] = lp.lower[size_t(j)] * point->denominator;
   for (int i = 0; i < tab.m; ++i) {
     const int b = tab.basic[size_t(i)];
     if (b < n) point->numerators[size_t(b)] += A::Big(tab.at(i, tab.rhs));

@@ -46,7 +46,8 @@ BigInt CommonFactor(int n, Get get) {
 }
 
 bool MakePrimitive(std::vector<BigInt>* v) {
-  const BigInt common = CommonFactor(int(v->size()), [&](int i) -> const BigInt& { return (*v)[size_t(i)]; });
+  const BigInt common =
+      CommonFactor(int(v->size()), [&](int i) -> const BigInt& { return (*v)[size_t(i)]; });
   if (common == 0) return false;
   if (common != 1) {
     for (BigInt& x : *v) x /= common;
@@ -96,8 +97,9 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol) {
         const uint64_t fill = uint64_t(rowCount[size_t(r)] - 1) * uint64_t(colCount[size_t(c)] - 1);
         // Shorter first, measured without copying the number.
         const BigInt& v = m->at(r, c);
-        const unsigned bits = v.backend().size() > 1 ? 64 * unsigned(v.backend().size())
-                                                     : unsigned(63 - __builtin_clzll(*v.backend().limbs()));
+        const unsigned bits = v.backend().size() > 1
+                                  ? 64 * unsigned(v.backend().size())
+                                  : unsigned(63 - __builtin_clzll(*v.backend().limbs()));
         if (pr < 0 || fill < bestFill || (fill == bestFill && bits < bestBits)) {
           pr = r;
           pc = c;

@@ -41,7 +41,8 @@ struct Independence {
 // The ray supported exactly on the terms of set, if there is one: the
 // balancings using only those terms are one line, with no zero coefficient,
 // all of one sign.
-bool RayOn(const Composition& c, const std::vector<int>& set, Work* work, std::vector<BigInt>* ray) {
+bool RayOn(const Composition& c, const std::vector<int>& set, Work* work,
+           std::vector<BigInt>* ray) {
   const int s = int(set.size());
   const int rows = c.elements;
   std::vector<int64_t> m(size_t(rows) * size_t(s));
@@ -83,7 +84,8 @@ bool RayOn(const Composition& c, const std::vector<int>& set, Work* work, std::v
     if (v.sign() != sign || sign == 0) return false;
   }
   ray->assign(size_t(c.terms), BigInt(0));
-  for (int i = 0; i < s; ++i) (*ray)[size_t(set[size_t(i)])] = sign < 0 ? BigInt(-x[size_t(i)]) : x[size_t(i)];
+  for (int i = 0; i < s; ++i)
+    (*ray)[size_t(set[size_t(i)])] = sign < 0 ? BigInt(-x[size_t(i)]) : x[size_t(i)];
   return true;
 }
 

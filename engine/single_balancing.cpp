@@ -44,7 +44,8 @@ int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol) {
     int pick = -1;
     for (int r = rank; r < rows; ++r) {
       const int64_t v = m[size_t(r) * size_t(cols) + size_t(c)];
-      if (v != 0 && (pick < 0 || std::llabs(v) < std::llabs(m[size_t(pick) * size_t(cols) + size_t(c)]))) {
+      if (v != 0 &&
+          (pick < 0 || std::llabs(v) < std::llabs(m[size_t(pick) * size_t(cols) + size_t(c)]))) {
         pick = r;
       }
     }

@@ -91,7 +91,8 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
     for (const BigInt& x : node->point.numerators) whole = whole && x % den == 0;
     if (!whole) return true;
     incumbent->resize(node->point.numerators.size());
-    for (size_t j = 0; j < incumbent->size(); ++j) (*incumbent)[j] = node->point.numerators[j] / den;
+    for (size_t j = 0; j < incumbent->size(); ++j)
+      (*incumbent)[j] = node->point.numerators[j] / den;
     best = value / den;
     have = true;
     return false;
@@ -198,6 +199,7 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
   }
   LinearProgram tie = lp;
   tie.eq = IntMatrix(eq.rows + 1, n);
+  tie.machineState = 0;
   for (int i = 0; i < eq.rows; ++i) {
     for (int j = 0; j < n; ++j) tie.eq.at(i, j) = eq.at(i, j);
   }
