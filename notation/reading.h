@@ -19,7 +19,8 @@
 
 namespace varnex::notation {
 
-enum class State : uint8_t { kNone, kSolid, kLiquid, kGas, kAqueous };
+// (s) (l) (g) (aq), and (稀) dilute and (浓) concentrated of Chinese textbooks.
+enum class State : uint8_t { kNone, kSolid, kLiquid, kGas, kAqueous, kDilute, kConcentrated };
 enum class Mark : uint8_t { kNone, kUp, kDown };
 
 // How '+' is read. kTextbook: a '+' right after a formula is its charge when
@@ -74,6 +75,9 @@ struct Reading {
   int reactants = 0;
   bool anyAmbiguous = false;
   ReadError error;
+  // The reader's working list (one entry per symbol of a term), kept here so
+  // that a Reading used again allocates nothing.
+  std::vector<ElementCount> scratch;
 
   bool ok() const { return error.code == 0; }
   std::string_view TermText(const Term& t) const {
