@@ -24,6 +24,7 @@ rm -rf "$work"
 mkdir -p "$work"
 pids=()
 
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 cleanup() {
@@ -73,15 +74,10 @@ pids+=($!)
 wait_for "Xvfb to start" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot failed"; }
-# The dialog font stands for a font with Chinese glyphs, as on a Chinese
-# Windows; and Wine draws the windows' frames itself, as there is no window
-# manager.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-  /v 'MS Shell Dlg' /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-# Marlett draws the frame's buttons; Debian's Wine does not find its own copy.
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# A new prefix: Chinese texts in a font with their glyphs, frames drawn by
+# Wine, as there is no window manager.
+"$root/scripts/wine-prefix.sh" "$WINEPREFIX" >"$work/wine-prefix.log" 2>&1 ||
+  { tail -n 20 "$work/wine-prefix.log" >&2; fail "making the Wine prefix failed"; }
 echo "ok: Wine prefix ready"
 
 # --- The text conversion on the Windows API ---
