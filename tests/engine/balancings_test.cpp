@@ -1,0 +1,361 @@
+// The exact balancings of equations of any size: smallest positive whole
+// coefficients, families, and the explanations of impossible equations,
+// checked on tables of equations and against brute force.
+#include "engine/balancings.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace varnex;
+
+namespace {
+
+// Test-only reader: terms separated by '+', sides by '=', groups in
+// parentheses, a charge in braces ("Fe{3+}", "MnO4{-}", "e{-}").
+struct Reader {
+  std::map<std::string, int> index;
+  std::vector<std::string> names;
+  int Element(const std::string& name) {
+    auto it = index.find(name);
+    if (it != index.end()) return it->second;
+    index[name] = int(names.size());
+    names.push_back(name);
+    return int(names.size()) - 1;
+  }
+  static int64_t Number(const std::string& s, size_t* i) {
+    int64_t v = 0;
+    bool any = false;
+    while (*i < s.size() && std::isdigit(static_cast<unsigned char>(s[*i]))) {
+      v = v * 10 + (s[(*i)++] - '0');
+      any = true;
+    }
+    return any ? v : 1;
+  }
+  std::map<int, int64_t> Group(const std::string& s, size_t* i) {
+    std::map<int, int64_t> counts;
+    while (*i < s.size() && s[*i] != ')') {
+      if (s[*i] == '(') {
+        ++*i;
+        auto inner = Group(s, i);
+        ++*i;  // ')'
+        const int64_t k = Number(s, i);
+        for (auto& [e, n] : inner) counts[e] += n * k;
+      } else if (s[*i] == '{') {
+        const size_t close = s.find('}', *i);
+        std::string q = s.substr(*i + 1, close - *i - 1);
+        *i = close + 1;
+        const int64_t sign = q.back() == '-' ? -1 : 1;
+        q.pop_back();
+        counts[Element("charge")] += sign * (q.empty() ? 1 : std::stoll(q));
+      } else {
+        std::string name(1, s[(*i)++]);
+        while (*i < s.size() && std::islower(static_cast<unsigned char>(s[*i]))) name += s[(*i)++];
+        const int64_t n = Number(s, i);
+        if (name != "e") counts[Element(name)] += n;  // an electron carries only its charge
+      }
+    }
+    return counts;
+  }
+};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string cur;
+  int depth = 0;
+  for (char ch : s) {
+    if (ch == '{') ++depth;
+    if (ch == '}') --depth;
+    if (ch == sep && depth == 0) {
+      parts.push_back(cur);
+      cur.clear();
+    } else if (ch != ' ') {
+      cur += ch;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+Composition Compose(const std::string& equation) {
+  const auto sides = Split(equation, '=');
+  Reader reader;
+  std::vector<std::map<int, int64_t>> terms;
+  int reactants = 0;
+  for (size_t s = 0; s < sides.size(); ++s) {
+    for (const auto& term : Split(sides[s], '+')) {
+      size_t i = 0;
+      terms.push_back(reader.Group(term, &i));
+      if (s == 0) ++reactants;
+    }
+  }
+  Composition c;
+  c.reactants = reactants;
+  c.terms = int(terms.size());
+  c.elements = int(reader.names.size());
+  c.counts.assign(size_t(c.terms) * size_t(c.elements), 0);
+  for (int t = 0; t < c.terms; ++t) {
+    for (auto& [e, n] : terms[size_t(t)]) c.counts[size_t(e) * size_t(c.terms) + size_t(t)] = n;
+  }
+  return c;
+}
+
+std::vector<BigInt> Big(const std::vector<int64_t>& v) { return {v.begin(), v.end()}; }
+
+std::string Show(const std::vector<BigInt>& v) {
+  std::ostringstream out;
+  for (size_t i = 0; i < v.size(); ++i) out << (i ? "," : "") << v[i];
+  return out.str();
+}
+
+// Whether x balances c (signed: right terms count negative).
+bool Balances(const Composition& c, const std::vector<BigInt>& x) {
+  for (int e = 0; e < c.elements; ++e) {
+    BigInt s = 0;
+    for (int t = 0; t < c.terms; ++t) s += BigInt(c.at(e, t)) * x[size_t(t)] * (t < c.reactants ? 1 : -1);
+    if (s != 0) return false;
+  }
+  return true;
+}
+
+BigInt Sum(const std::vector<BigInt>& v) {
+  BigInt s = 0;
+  for (const auto& x : v) s += x;
+  return s;
+}
+
+struct SmallestCase {
+  const char* equation;
+  BalanceKind kind;
+  std::vector<const char*> coefficients;
+};
+
+TEST(SolveBalanceTest, SmallestPositiveCoefficients) {
+  const SmallestCase cases[] = {
+      {"H2+O2=H2O", BalanceKind::kBalanced, {"2", "1", "2"}},
+      {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {"1", "6", "6", "6"}},
+      {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {"2", "16", "2", "2", "8", "5"}},
+      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O", BalanceKind::kBalanced, {"1", "5", "8", "1", "5", "4"}},
+      {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {"1", "1", "1"}},
+      {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {"3", "2", "1", "6"}},
+      // Counts at the limit: the coefficients outgrow 32 bits.
+      {"C499999999H1000000000+O2=CO2+H2O", BalanceKind::kBalanced,
+       {"1", "749999999", "499999999", "500000000"}},
+      // The same term twice: a family, the smallest sum splits it evenly.
+      {"H2+H2+O2=H2O", BalanceKind::kFamily, {"1", "1", "1", "2"}},
+      // The smallest sum over whole numbers, not a rational optimum scaled up
+      // (3,3,2999,3000,3003).
+      // Coefficients beyond 64 bits: the machine-word path hands over.
+      {"C999999937+H999999929+O999999893=CHO", BalanceKind::kBalanced,
+       {"999999822000007597", "999999830000006741", "999999866000004473",
+        "999999759000018810999521389"}},
+      {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {"1", "2", "999", "1000", "1001"}},
+      {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {"3", "2", "2", "1"}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", BalanceKind::kFamily, {"2", "1", "3", "1", "2", "3", "4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equation);
+    const BalanceAnswer a = SolveBalance(Compose(c.equation));
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_TRUE(a.smallestProven);
+    std::vector<BigInt> expected;
+    for (const char* v : c.coefficients) expected.emplace_back(v);
+    EXPECT_EQ(Show(a.coefficients), Show(expected));
+  }
+}
+
+struct FamilyCase {
+  const char* equation;
+  int dimension;
+  std::vector<std::vector<int64_t>> family;
+};
+
+TEST(SolveBalanceTest, FamiliesShowTheirIndependentReactions) {
+  const FamilyCase cases[] = {
+      {"H2+O2=H2O+H2O2", 2, {{2, 1, 2, 0}, {1, 1, 0, 1}}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", 2,
+       {{0, 2, 0, 0, 0, 1, 2}, {4, 0, 6, 2, 4, 5, 6}}},
+      {"C1000H2002+O2+O3=CO2+H2O", 2, {{2, 3001, 0, 2000, 2002}, {3, 0, 3001, 3000, 3003}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equation);
+    const Composition comp = Compose(c.equation);
+    const BalanceAnswer a = SolveBalance(comp);
+    ASSERT_EQ(a.kind, BalanceKind::kFamily);
+    EXPECT_EQ(a.dimension, c.dimension);
+    ASSERT_EQ(a.family.size(), c.family.size());
+    for (size_t i = 0; i < c.family.size(); ++i) {
+      EXPECT_EQ(Show(a.family[i]), Show(Big(c.family[i])));
+      EXPECT_TRUE(Balances(comp, a.family[i]));
+    }
+  }
+}
+
+struct ImpossibleCase {
+  const char* equation;
+  BalanceKind kind;
+  std::vector<int> alwaysZero;
+  std::vector<int> otherSide;
+  int unequalElement;
+};
+
+TEST(SolveBalanceTest, ImpossibleEquationsExplained) {
+  const ImpossibleCase cases[] = {
+      // O2 balances only on the left.
+      {"C6H12O6=CO2+H2O+O2", BalanceKind::kNotPositive, {}, {3}, -1},
+      // Nitrogen has nowhere to go: N2 is 0 in every balancing.
+      {"H2+O2+N2=H2O", BalanceKind::kNotPositive, {2}, {}, -1},
+      // Two independent balancings, neither positive as written; with O2 on
+      // the left both reactions are positive.
+      {"H2=H2O+O2+H2O2", BalanceKind::kNotPositive, {}, {2}, -1},
+      // Chlorine cannot be made equal; without it Na balances.
+      {"NaCl=Na", BalanceKind::kNone, {0, 1}, {}, 1},
+      // Without carbon something balances, though not every term.
+      {"C=O", BalanceKind::kNone, {0, 1}, {}, 0},
+      // No single element is to blame when the rest cannot balance either.
+      {"CO=NH", BalanceKind::kNone, {0, 1}, {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equation);
+    const BalanceAnswer a = SolveBalance(Compose(c.equation));
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_TRUE(a.coefficients.empty());
+    EXPECT_EQ(a.alwaysZero, c.alwaysZero);
+    EXPECT_EQ(a.otherSide, c.otherSide);
+    EXPECT_EQ(a.unequalElement, c.unequalElement);
+  }
+}
+
+TEST(SolveBalanceTest, EmptyAndMalformedCompositions) {
+  EXPECT_EQ(SolveBalance(Composition{}).kind, BalanceKind::kNone);
+  Composition shortCounts;
+  shortCounts.terms = 3;
+  shortCounts.elements = 2;
+  shortCounts.counts = {1, 2};
+  EXPECT_EQ(SolveBalance(shortCounts).kind, BalanceKind::kNone);
+  EXPECT_TRUE(NullSpaceBasis(shortCounts).empty());
+  // Terms holding nothing: each balances alone.
+  Composition nothing;
+  nothing.reactants = 1;
+  nothing.terms = 2;
+  const BalanceAnswer a = SolveBalance(nothing);
+  EXPECT_EQ(a.kind, BalanceKind::kFamily);
+  EXPECT_EQ(Show(a.coefficients), "1,1");
+  EXPECT_EQ(a.family.size(), 2u);
+}
+
+TEST(NullSpaceBasisTest, PrimitiveIndependentBalancings) {
+  for (const char* equation : {"H2+O2=H2O+H2O2", "KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O",
+                               "O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3", "NaCl=Na"}) {
+    SCOPED_TRACE(equation);
+    const Composition c = Compose(equation);
+    const Balancings basis = NullSpaceBasis(c);
+    EXPECT_EQ(int(basis.size()), SolveBalance(c).dimension);
+    for (const auto& row : basis) {
+      EXPECT_TRUE(Balances(c, row));
+      BigInt common = 0;
+      for (const auto& x : row) common = gcd(common, x);
+      EXPECT_EQ(common, 1);
+    }
+  }
+  EXPECT_EQ(NullSpaceBasis(Compose("O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3")).size(), 6u);
+}
+
+TEST(SmallestBalancingTest, OverTheSpanOfGivenRows) {
+  // Rows spanning the family of C1000H2002+O2+O3=CO2+H2O, one of them not
+  // primitive: the answer is a whole-number point of their span, not only of
+  // their whole-number combinations.
+  const Balancings basis = {Big({4, 6002, 0, 4000, 4004}), Big({3, 0, 3001, 3000, 3003})};
+  std::vector<BigInt> x;
+  bool proven = false;
+  ASSERT_TRUE(SmallestBalancing(basis, kDefaultWork, &x, &proven));
+  EXPECT_TRUE(proven);
+  EXPECT_EQ(Show(x), "1,2,999,1000,1001");
+  // No positive point: a row with mixed signs alone.
+  EXPECT_FALSE(SmallestBalancing({Big({1, -1, 2})}, kDefaultWork, &x, &proven));
+  EXPECT_TRUE(proven);
+  EXPECT_FALSE(SmallestBalancing({}, kDefaultWork, &x, &proven));
+  EXPECT_FALSE(SmallestBalancing({Big({0, 0})}, kDefaultWork, &x, &proven));
+}
+
+// Every vector of n positive whole numbers with sum exactly s, in
+// lexicographic order.
+template <class F>
+void ForEachComposition(int n, int s, std::vector<int64_t>* x, int at, F&& f) {
+  if (at == n - 1) {
+    if (s >= 1) {
+      (*x)[size_t(at)] = s;
+      f(*x);
+    }
+    return;
+  }
+  for (int v = 1; v <= s - (n - 1 - at); ++v) {
+    (*x)[size_t(at)] = v;
+    ForEachComposition(n, s - v, x, at + 1, f);
+  }
+}
+
+TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
+  std::mt19937 rng(20261213);
+  int checked = 0;
+  for (int round = 0; round < 400; ++round) {
+    Composition c;
+    c.terms = 3 + int(rng() % 4);
+    c.reactants = 1 + int(rng() % unsigned(c.terms - 1));
+    c.elements = 1 + int(rng() % 3);
+    c.counts.resize(size_t(c.terms) * size_t(c.elements));
+    for (auto& v : c.counts) v = int64_t(rng() % 4);
+    SCOPED_TRACE(round);
+    const BalanceAnswer a = SolveBalance(c);
+    // The first balancing found by increasing sum, lexicographically first
+    // among equal sums.
+    constexpr int kLimit = 24;
+    std::vector<BigInt> first;
+    std::vector<int64_t> x(size_t(c.terms));
+    for (int s = c.terms; s <= kLimit && first.empty(); ++s) {
+      ForEachComposition(c.terms, s, &x, 0, [&](const std::vector<int64_t>& v) {
+        if (first.empty() && Balances(c, Big(v))) first = Big(v);
+      });
+    }
+    if (a.kind == BalanceKind::kBalanced || a.kind == BalanceKind::kFamily) {
+      EXPECT_TRUE(Balances(c, a.coefficients));
+      EXPECT_EQ(a.kind == BalanceKind::kFamily, a.dimension >= 2);
+      if (Sum(a.coefficients) <= kLimit) {
+        EXPECT_EQ(Show(a.coefficients), Show(first));
+        ++checked;
+      } else {
+        EXPECT_TRUE(first.empty()) << Show(first);
+      }
+      for (const auto& row : a.family) {
+        EXPECT_TRUE(Balances(c, row));
+        for (const auto& v : row) {
+          EXPECT_GE(v, 0);
+        }
+      }
+      if (a.kind == BalanceKind::kFamily) {
+        EXPECT_EQ(int(a.family.size()), a.dimension);
+      }
+    } else {
+      EXPECT_TRUE(first.empty()) << Show(first);
+      // Moving the named terms across makes a positive balancing.
+      if (a.kind == BalanceKind::kNotPositive && a.alwaysZero.empty()) {
+        Composition moved = c;
+        for (int t : a.otherSide) {
+          for (int e = 0; e < c.elements; ++e) {
+            moved.counts[size_t(e) * size_t(c.terms) + size_t(t)] *= -1;
+          }
+        }
+        const BalanceKind k = SolveBalance(moved).kind;
+        EXPECT_TRUE(k == BalanceKind::kBalanced || k == BalanceKind::kFamily);
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
