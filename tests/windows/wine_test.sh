@@ -198,6 +198,17 @@ type_equation 'H2 +O2=H2O'
 click 1001
 expect 1003 '方程式中存在有非法字符' "a space in the equation"
 
+# Text beyond ASCII goes through code page 936 at the controls: a full-width
+# plus reaches the engine as GBK bytes, a character GBK cannot hold as "？";
+# both are rejected, and the input line keeps what was put there.
+for text in 'H2＋O2=H2O' 'H2O=H2O😀'; do
+  probe set 1000 "$text"
+  expect 1000 "$text" "the pasted equation"
+  click 1001
+  expect 1003 '方程式中存在有非法字符' "Balance on $text"
+  expect 1000 "$text" "the input line after Balance"
+done
+
 # Enter in the input line balances and leaves the window open.
 type_equation 'H2+O2=H2O'
 xdotool key Return
