@@ -16,8 +16,9 @@ constexpr const char* kDescription =
     "cannot be balanced, one line per equation.";
 
 constexpr const char* kFooter =
-    "EQUATION is a text such as H2+O2=H2O. With no EQUATION, or the single \"-\", equations are "
-    "read one per line from standard input.\n"
+    "EQUATION is a text such as H2+O2=H2O or 'MnO4^- + Fe^2+ + H^+ -> Mn^2+ + Fe^3+ + H2O'. With "
+    "no EQUATION, or the single \"-\", equations are read one per line from standard input; "
+    "there, except with --strict, an empty line or a line starting with # is passed through.\n"
     "\n"
     "Exit status: 0 when every equation balanced, 1 when any was rejected, 2 for a usage error.";
 
@@ -68,6 +69,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       ->check(CLI::IsMember({"zh", "en"}));
   bool json = false;
   app.add_flag("--json", json, "Print one JSON object per equation instead of plain text");
+  bool strict = false;
+  app.add_flag("--strict", strict,
+               "The window's rules exactly: no spaces, ions, states or typed coefficients");
+  bool explain = false;
+  app.add_flag("--explain", explain,
+               "After each answer, lines that explain it, indented by two spaces");
   app.allow_extras();
 
   try {
@@ -79,6 +86,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   }
   options.language = lang == "en" ? Language::kEnglish : Language::kChinese;
   options.format = json ? Format::kJson : Format::kPlain;
+  options.strict = strict;
+  options.explain = explain;
   return std::nullopt;
 }
 

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "notation/json_answer.h"
+
 namespace varnex::cli {
 
-enum class Language { kChinese, kEnglish };
+using Language = notation::Language;
 
 // Every message of one language, converted once so that printing costs nothing.
 class Messages {

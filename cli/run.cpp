@@ -1,11 +1,15 @@
 #include "cli/run.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
 #include "cli/outcome.h"
+#include "notation/answer.h"
+#include "notation/answer_json.h"
+#include "notation/texts.h"
 
 namespace varnex::cli {
 namespace {
@@ -15,15 +19,66 @@ bool ReadsStandardInput(const Options& options) {
          (options.equations.size() == 1 && options.equations.front() == "-");
 }
 
+// A line of a batch that is no equation: empty (or only spaces) or a comment.
+bool PassesThrough(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+// Warnings on standard error for an answer in textbook notation: several
+// independent balancings, and bare signs read by their rule.
+void Warn(std::string_view equation, const notation::Answer& answer, std::ostream& err) {
+  if (answer.code == 0 && answer.dimension > 1) {
+    err << "varnex-cli: " << equation << ": " << answer.dimension
+        << " independent balancings; the answer is one of them (--explain lists them)\n";
+  }
+  if (!answer.reading.ok()) return;
+  for (const notation::Term& t : answer.reading.terms) {
+    if (!t.ambiguous) continue;
+    err << "varnex-cli: " << equation << ": read " << answer.reading.TermText(t) << " as "
+        << notation::DisplayTerm(answer.reading, t) << '\n';
+  }
+}
+
 // Balances one equation and writes its line at once: a person at a terminal
 // sees each answer before typing the next line, and a slow equation does not
 // hold back the answers before it. Returns false when it was rejected.
 bool Emit(std::string_view equation, const Options& options, const Messages& messages,
-          std::ostream& out) {
-  Outcome outcome = BalanceEquation(equation);
-  out << FormatLine(options.format, equation, outcome, messages) << '\n';
+          std::ostream& out, std::ostream& err) {
+  if (options.strict && options.format == Format::kPlain) {
+    Outcome outcome = BalanceEquation(equation);
+    out << FormatLine(options.format, equation, outcome, messages) << '\n';
+    out.flush();
+    return outcome.code == 0;
+  }
+  const notation::Answer answer = notation::BalanceNotation(equation, options.strict);
+  if (options.format == Format::kJson) {
+    out << notation::AnswerToJson(answer, options.language) << '\n';
+  } else {
+    out << (answer.code == 0 ? answer.result : notation::Message(answer, options.language))
+        << '\n';
+    if (options.explain) {
+      for (const std::string& line : notation::Explanation(answer, options.language)) {
+        out << "  " << line << '\n';
+      }
+    }
+  }
   out.flush();
-  return outcome.code == 0;
+  if (!options.strict) Warn(equation, answer, err);
+  return answer.code == 0;
+}
+
+// The line of a passed-through line: as it is, or in JSON an object that
+// names it.
+void EmitPassedThrough(std::string_view line, const Options& options, std::ostream& out) {
+  if (options.format == Format::kJson) {
+    out << "{\"equation\":" << nlohmann::json(std::string(line)).dump(
+                                     -1, ' ', false, nlohmann::json::error_handler_t::replace)
+        << ",\"skipped\":true}\n";
+  } else {
+    out << line << '\n';
+  }
+  out.flush();
 }
 
 }  // namespace
@@ -41,7 +96,11 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   if (ReadsStandardInput(options)) {
     std::string line;
     while (out && ReadLine(in, line)) {
-      allBalanced &= Emit(line, options, *messages, out);
+      if (!options.strict && PassesThrough(line)) {
+        EmitPassedThrough(line, options, out);
+        continue;
+      }
+      allBalanced &= Emit(line, options, *messages, out, err);
     }
     if (in.bad()) {
       err << "varnex-cli: cannot read standard input\n";
@@ -50,7 +109,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   } else {
     for (const std::string& equation : options.equations) {
       if (!out) break;
-      allBalanced &= Emit(equation, options, *messages, out);
+      allBalanced &= Emit(equation, options, *messages, out, err);
     }
   }
 

@@ -16,11 +16,18 @@ struct Options {
   std::vector<std::string> equations;
   Language language = Language::kChinese;
   Format format = Format::kPlain;
+  // The window's rules exactly, instead of textbook notation.
+  bool strict = false;
+  // Explanation lines after each answer, indented by two spaces.
+  bool explain = false;
 };
 
 // Balances every equation of options, or else every line of in, and writes one
 // line per equation to out, in input order, flushed line by line; diagnostics
-// go to err. Returns the exit status.
+// and, in textbook notation, warnings (several independent balancings, a
+// bare sign read by its rule) go to err. In textbook notation an empty line
+// or a line starting with "#" of standard input is passed through. Returns
+// the exit status.
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace varnex::cli

@@ -12,7 +12,7 @@ cmake -S "$root" -B "$dir" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVARNEX_WITH_GUI=OFF -DVARNEX_WITH_BENCH=OFF >/dev/null
+  -DVARNEX_WITH_GUI=OFF -DVARNEX_WITH_BENCH=OFF -DVARNEX_WITH_WEB_TESTS=OFF >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
 
 # Leaks count as failures too; a report ends the process with a non-zero status.

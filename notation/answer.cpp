@@ -1,0 +1,330 @@
+#include "notation/answer.h"
+
+#include <memory>
+
+#include "engine/chem_equation.h"
+#include "engine/limits.h"
+#include "notation/decimal.h"
+#include "notation/glyph.h"
+#include "notation/rank.h"
+
+namespace varnex::notation {
+namespace {
+
+struct EngineOutcome {
+  int code;
+  std::string result;
+};
+
+// A fresh engine on text, as varnex-cli has always run it. REQUIRES: no other
+// engine is at work (the engine keeps one static counter).
+EngineOutcome RunEngine(std::string_view text) {
+  // The engine's tables take tens of kilobytes; keep them off the stack.
+  auto engine = std::make_unique<CChemEquation>();
+  engine->SetEquation(text.empty() ? "" : text.data(), text.size());
+  engine->Balance();
+  if (engine->m_error != kOk) return {engine->m_error, {}};
+  return {kOk, engine->GetResult()};
+}
+
+// The codes with which the window answers a text of its grammar.
+bool WindowAnswers(int code) {
+  return code == kOk || code == kErrOneSide || code == kErrZeroCount ||
+         code == kErrUnbalanceable;
+}
+
+// The coefficients of the window's result text: each term, as the window
+// writes it, starts with its coefficient when that is above 1; no term of its
+// grammar starts with a digit.
+std::vector<BigInt> WindowCoefficients(std::string_view result) {
+  std::vector<BigInt> coefficients;
+  size_t p = 0;
+  while (p <= result.size()) {
+    BigInt c = 0;
+    size_t digits = 0;
+    while (p + digits < result.size() && result[p + digits] >= '0' && result[p + digits] <= '9') {
+      c = c * 10 + (result[p + digits] - '0');
+      ++digits;
+    }
+    coefficients.push_back(digits == 0 ? BigInt(1) : c);
+    const size_t next = result.find_first_of("+=", p);
+    if (next == std::string_view::npos) break;
+    p = next + 1;
+  }
+  return coefficients;
+}
+
+void AppendCoefficient(const BigInt& c, std::string* out) {
+  if (c > 1) *out += Decimal(c);
+}
+
+// The user's text with each typed coefficient replaced by the balancing's.
+std::string Rebuild(const Reading& r, const std::vector<BigInt>& coefficients) {
+  std::string out;
+  if (r.terms.empty()) return out;
+  uint32_t from = r.terms.front().begin;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    const Term& t = r.terms[i];
+    out.append(r.text.substr(from, t.begin - from));
+    AppendCoefficient(coefficients[i], &out);
+    from = t.textBegin;
+  }
+  out.append(r.text.substr(from, r.terms.back().textEnd - from));
+  return out;
+}
+
+// The terms' formulas in the window's grammar, joined by "+" and "=".
+std::string Stripped(const Reading& r) {
+  std::string out;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    if (i > 0) out.push_back(int(i) == r.reactants ? '=' : '+');
+    std::string_view f = r.Formula(r.terms[i]);
+    for (uint32_t p = 0; p < f.size();) {
+      const Glyph g = DecodeGlyph(f, p);
+      out.push_back(g.kind == GlyphKind::kDigit || g.kind == GlyphKind::kSubDigit
+                        ? char('0' + g.digit)
+                        : g.ascii);
+      p = g.end;
+    }
+  }
+  return out;
+}
+
+int64_t CountOf(const Reading& r, const Term& t, int element) {
+  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+    if (r.atoms[i].element == element) return r.atoms[i].count;
+  }
+  return 0;
+}
+
+Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
+  rows->clear();
+  bool charged = false;
+  for (const Term& t : r.terms) {
+    for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+      const int e = r.atoms[i].element;
+      bool seen = false;
+      for (int known : *rows) seen = seen || known == e;
+      if (!seen) rows->push_back(e);
+    }
+    charged = charged || t.charge != 0;
+  }
+  if (charged) rows->push_back(kChargeRow);
+  Composition c;
+  c.reactants = r.reactants;
+  c.terms = int(r.terms.size());
+  c.elements = int(rows->size());
+  c.counts.assign(size_t(c.elements) * size_t(c.terms), 0);
+  for (int e = 0; e < c.elements; ++e) {
+    for (int t = 0; t < c.terms; ++t) {
+      const Term& term = r.terms[size_t(t)];
+      c.counts[size_t(e) * size_t(c.terms) + size_t(t)] =
+          (*rows)[size_t(e)] == kChargeRow ? term.charge : CountOf(r, term, (*rows)[size_t(e)]);
+    }
+  }
+  return c;
+}
+
+// Rows on one side only. For the charge: charges of one sign all on one side.
+void FindOneSide(const Composition& c, const std::vector<int>& rows, Answer* a, bool charge) {
+  for (int e = 0; e < c.elements; ++e) {
+    if ((rows[size_t(e)] == kChargeRow) != charge) continue;
+    bool left = false, right = false, positive = false, negative = false;
+    for (int t = 0; t < c.terms; ++t) {
+      const int64_t v = c.at(e, t);
+      if (v == 0) continue;
+      (t < c.reactants ? left : right) = true;
+      (v > 0 ? positive : negative) = true;
+    }
+    if (left != right && !(positive && negative)) {
+      a->oneSideRows.push_back(e);
+      a->oneSideRight.push_back(right);
+    }
+  }
+}
+
+void CheckTyped(const Composition& c, Answer* a) {
+  const Reading& r = a->reading;
+  a->typed = false;
+  for (const Term& t : r.terms) a->typed = a->typed || t.hasCoefficient;
+  if (!a->typed) return;
+  std::vector<BigInt> typed;
+  for (const Term& t : r.terms) typed.push_back(TypedCoefficient(r, t));
+  a->typedBalanced = true;
+  for (int e = 0; e < c.elements; ++e) {
+    BigInt left = 0, right = 0;
+    for (int t = 0; t < c.terms; ++t) {
+      (t < c.reactants ? left : right) += typed[size_t(t)] * c.at(e, t);
+    }
+    if (left != right) {
+      a->typedBalanced = false;
+      a->typedOffRow = e;
+      a->typedLeft = left;
+      a->typedRight = right;
+      return;
+    }
+  }
+}
+
+void TakeReasons(const BalanceAnswer& b, Answer* a) {
+  a->kind = b.kind;
+  a->alwaysZero = b.alwaysZero;
+  a->otherSide = b.otherSide;
+  a->unequalRow = b.unequalElement;
+  a->dimension = b.dimension;
+}
+
+// Everything the explanations need for an answer the window gave.
+void ExplainWindowAnswer(Answer* a) {
+  if (!a->reading.ok()) return;
+  const Composition c = BuildComposition(a->reading, &a->rows);
+  CheckTyped(c, a);
+  if (a->code == kErrOneSide) {
+    FindOneSide(c, a->rows, a, false);
+  } else if (a->code == kErrUnbalanceable) {
+    TakeReasons(SolveBalance(c), a);
+  } else if (a->code == kOk) {
+    a->dimension = NullSpaceDimension(c);
+    if (a->dimension > 1) {
+      const BalanceAnswer b = SolveBalance(c);
+      a->dimension = b.dimension;
+      a->family = b.family;
+    }
+  }
+}
+
+// The smallest-sum balancing of the reading, with its reasons.
+void SolveReading(Answer* a) {
+  const Composition c = BuildComposition(a->reading, &a->rows);
+  CheckTyped(c, a);
+  FindOneSide(c, a->rows, a, false);
+  if (!a->oneSideRows.empty()) {
+    a->code = kErrOneSide;
+    return;
+  }
+  FindOneSide(c, a->rows, a, true);
+  if (!a->oneSideRows.empty()) {
+    a->code = kErrChargeOneSide;
+    return;
+  }
+  const BalanceAnswer b = SolveBalance(c);
+  TakeReasons(b, a);
+  if (b.kind == BalanceKind::kBalanced || b.kind == BalanceKind::kFamily) {
+    a->code = kOk;
+    a->coefficients = b.coefficients;
+    a->smallest = b.smallestProven;
+    a->family = b.family;
+    a->result = Rebuild(a->reading, a->coefficients);
+  } else {
+    a->code = kErrUnbalanceable;
+  }
+}
+
+void TakeWindowAnswer(const EngineOutcome& w, std::string_view windowText, Answer* a) {
+  a->windowAnswer = true;
+  a->code = w.code;
+  if (w.code == kOk) {
+    a->coefficients = WindowCoefficients(w.result);
+    const bool sameText = windowText == a->equation;
+    if (!sameText && a->reading.ok() && a->coefficients.size() == a->reading.terms.size()) {
+      a->result = Rebuild(a->reading, a->coefficients);
+    } else {
+      a->result = w.result;
+    }
+  }
+  if (w.code == kErrZeroCount && a->reading.error.problem == Problem::kZeroCount) {
+    a->error = a->reading.error;
+  }
+  ExplainWindowAnswer(a);
+}
+
+Answer Strict(std::string_view equation) {
+  Answer a;
+  a.equation = equation;
+  a.strict = true;
+  const EngineOutcome w = RunEngine(equation);
+  a.code = w.code;
+  a.windowAnswer = true;
+  a.result = w.result;
+  if (w.code == kOk) a.coefficients = WindowCoefficients(w.result);
+  if (WindowAnswers(w.code)) Read(equation, PlusRule::kWindow, BareSignRule::kDigitIsCharge, &a.reading);
+  if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {
+    a.reading.error.code = kErrNotEquation;
+  }
+  return a;
+}
+
+}  // namespace
+
+BigInt TypedCoefficient(const Reading& r, const Term& t) {
+  if (!t.hasCoefficient) return 1;
+  BigInt v = 0;
+  for (uint32_t p = t.begin; p < t.coefficientEnd;) {
+    const Glyph g = DecodeGlyph(r.text, p);
+    v = v * 10 + g.digit;
+    p = g.end;
+  }
+  return v;
+}
+
+Answer BalanceNotation(std::string_view equation, bool strict) {
+  if (strict) return Strict(equation);
+  Answer a;
+  a.equation = equation;
+
+  // Text of the window's own characters is read as the window reads it when
+  // the window's grammar accepts it.
+  std::string windowText;
+  bool window = false;
+  EngineOutcome w{0, {}};
+  if (equation.size() <= kMaxBytes && WindowForm(equation, &windowText) && !windowText.empty()) {
+    w = RunEngine(windowText);
+    window = WindowAnswers(w.code) || w.code == kErrTooLong || w.code == kErrNumberTooLarge;
+  }
+  Read(equation, window ? PlusRule::kWindow : PlusRule::kTextbook, BareSignRule::kDigitIsCharge,
+       &a.reading);
+  if (a.reading.error.code == kErrUnknownElement) {
+    a.code = kErrUnknownElement;
+    a.error = a.reading.error;
+    return a;
+  }
+  if (window && WindowAnswers(w.code)) {
+    TakeWindowAnswer(w, windowText, &a);
+    return a;
+  }
+  if (!a.reading.ok()) {
+    a.code = a.reading.error.code;
+    a.error = a.reading.error;
+    return a;
+  }
+
+  // Terms of the window's grammar: the window answers the stripped text.
+  bool plain = true;
+  for (const Term& t : a.reading.terms) plain = plain && t.plain;
+  if (plain) {
+    const std::string stripped = Stripped(a.reading);
+    w = RunEngine(stripped);
+    if (WindowAnswers(w.code)) {
+      TakeWindowAnswer(w, stripped, &a);
+      return a;
+    }
+  }
+
+  SolveReading(&a);
+  if (a.code != kOk && a.reading.anyAmbiguous) {
+    // Fe3+ read as Fe³⁺ does not balance: try the digits as counts (Fe₃⁺).
+    Answer counts;
+    counts.equation = equation;
+    Read(equation, PlusRule::kTextbook, BareSignRule::kDigitsAreCount, &counts.reading);
+    if (counts.reading.ok()) {
+      SolveReading(&counts);
+      if (counts.code == kOk) {
+        counts.readAsCount = true;
+        return counts;
+      }
+    }
+  }
+  return a;
+}
+
+}  // namespace varnex::notation

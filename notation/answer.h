@@ -1,0 +1,77 @@
+// One answer per equation in textbook notation.
+//
+// A text the window reads (its characters, grammar and limits, known
+// elements) gets the window's answer exactly, codes included, from
+// CChemEquation; so does a text whose terms, once spaces, states, typed
+// coefficients and the arrow are taken away, are of the window's grammar.
+// Every other equation gets the smallest-sum balancing from SolveBalance.
+// The answer keeps the user's text: each term as typed, the coefficient in
+// front. It also holds what the explanations need.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/balancings.h"
+#include "notation/reading.h"
+
+namespace varnex::notation {
+
+// A composition row that stands for the charge rather than an element.
+inline constexpr int kChargeRow = -1;
+
+struct Answer {
+  std::string_view equation;
+  bool strict = false;
+  int code = 0;
+  bool windowAnswer = false;  // code and coefficients came from CChemEquation
+  std::string result;         // code 0: the balanced equation
+  std::vector<BigInt> coefficients;  // code 0: one per term
+
+  // How the terms were read; reading.ok() when they could be.
+  Reading reading;
+  // A reading error behind a non-zero code, or a detail of the window's code 9.
+  ReadError error;
+  // Ambiguous bare signs (Fe3+) read as counts: read as charges the equation
+  // has no balancing.
+  bool readAsCount = false;
+
+  // The composition behind the explanations: element index per row, or
+  // kChargeRow.
+  std::vector<int> rows;
+  // Code 8: rows on one side only (with their side); code 26: the charge.
+  std::vector<int> oneSideRows;
+  std::vector<bool> oneSideRight;
+  // Several independent balancings.
+  int dimension = 0;
+  Balancings family;
+  bool smallest = true;
+  // Code 10: why no balancing has every coefficient positive.
+  BalanceKind kind = BalanceKind::kBalanced;
+  std::vector<int> alwaysZero;
+  std::vector<int> otherSide;
+  int unequalRow = -1;  // index into rows, or -1
+  // Typed coefficients.
+  bool typed = false;
+  bool typedBalanced = false;
+  int typedOffRow = -1;  // index into rows
+  BigInt typedLeft, typedRight;
+};
+
+// Balances one equation. strict: exactly the window's rules (the engine on the
+// bytes as they are).
+Answer BalanceNotation(std::string_view equation, bool strict);
+
+// The typed coefficient of a term as a number (1 when none was typed).
+BigInt TypedCoefficient(const Reading& reading, const Term& term);
+
+// A term as read, in Unicode: H₂O, Fe³⁺, CuSO₄·5H₂O, O₂(g)↑.
+std::string DisplayTerm(const Reading& reading, const Term& term);
+// The balanced equation in Unicode, from the answer's reading and coefficients.
+std::string DisplayEquation(const Answer& answer);
+// One balancing written as an equation of the terms it uses (those with a
+// coefficient above 0), each as typed: 2H2+O2=2H2O.
+std::string BalancingText(const Reading& reading, const std::vector<BigInt>& coefficients);
+
+}  // namespace varnex::notation

@@ -1,0 +1,108 @@
+// Terms and equations in Unicode: subscript counts, superscript charges, the
+// middle dot of hydrates.
+#include "notation/answer.h"
+#include "notation/decimal.h"
+#include "notation/glyph.h"
+
+namespace varnex::notation {
+namespace {
+
+constexpr const char* kSubscripts[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+constexpr const char* kSuperscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+
+void AppendSuperscript(int64_t v, std::string* out) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = char(v % 10);
+    v /= 10;
+  } while (v > 0);
+  while (n > 0) *out += kSuperscripts[int(digits[--n])];
+}
+
+std::string_view ArrowText(const Reading& r) {
+  const std::string_view arrow = r.text.substr(r.arrowBegin, r.arrowEnd - r.arrowBegin);
+  if (arrow.front() == '<' || arrow == "⇌") return " ⇌ ";
+  if (arrow == "=" || arrow == "==" || arrow == "＝" || arrow == "═") return " = ";
+  return " → ";
+}
+
+}  // namespace
+
+std::string DisplayTerm(const Reading& r, const Term& t) {
+  std::string out;
+  if (t.electron) return "e⁻";
+  bool afterUnit = false;
+  for (uint32_t p = t.textBegin; p < t.formulaEnd;) {
+    const Glyph g = DecodeGlyph(r.text, p);
+    switch (g.kind) {
+      case GlyphKind::kUpper:
+      case GlyphKind::kLower:
+      case GlyphKind::kClose:
+        out.push_back(g.ascii);
+        afterUnit = true;
+        break;
+      case GlyphKind::kOpen:
+        out.push_back(g.ascii);
+        afterUnit = false;
+        break;
+      case GlyphKind::kDigit:
+        if (afterUnit) {
+          out += kSubscripts[g.digit];
+        } else {
+          out.push_back(char('0' + g.digit));
+        }
+        break;
+      case GlyphKind::kSubDigit:
+        out += kSubscripts[g.digit];
+        break;
+      case GlyphKind::kDot:
+        out += "·";
+        afterUnit = false;
+        break;
+      default:
+        break;
+    }
+    p = g.end;
+  }
+  if (t.charge != 0) {
+    const int64_t magnitude = t.charge < 0 ? -t.charge : t.charge;
+    if (magnitude != 1) AppendSuperscript(magnitude, &out);
+    out += t.charge < 0 ? "⁻" : "⁺";
+  }
+  static constexpr const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)"};
+  out += kStates[int(t.state)];
+  if (t.mark == Mark::kUp) out += "↑";
+  if (t.mark == Mark::kDown) out += "↓";
+  return out;
+}
+
+std::string DisplayEquation(const Answer& a) {
+  const Reading& r = a.reading;
+  std::string out;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : " + ";
+    if (i < a.coefficients.size() && a.coefficients[i] > 1) out += Decimal(a.coefficients[i]);
+    out += DisplayTerm(r, r.terms[i]);
+  }
+  return out;
+}
+
+std::string BalancingText(const Reading& r, const std::vector<BigInt>& coefficients) {
+  std::string out;
+  bool first = true;
+  for (size_t i = 0; i < r.terms.size() && i < coefficients.size(); ++i) {
+    if (int(i) == r.reactants) {
+      out += "=";
+      first = true;
+    }
+    if (coefficients[i] == 0) continue;
+    if (!first) out += "+";
+    first = false;
+    if (coefficients[i] > 1) out += Decimal(coefficients[i]);
+    out += r.TermText(r.terms[i]);
+  }
+  return out;
+}
+
+}  // namespace varnex::notation

@@ -1,0 +1,49 @@
+// One character of UTF-8 input, decoded into the class the notation reads it
+// as: full-width forms count as their ASCII letters, digits and signs,
+// subscript digits as counts, superscripts as charges. Allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace varnex::notation {
+
+enum class GlyphKind : uint8_t {
+  kEnd,
+  kBad,       // a byte that does not start a valid UTF-8 character
+  kSpace,     // space, tab, no-break space, ideographic space
+  kUpper,
+  kLower,
+  kDigit,     // ASCII or full-width
+  kSubDigit,  // ₀-₉
+  kSupDigit,  // ⁰-⁹
+  kSupPlus,   // ⁺
+  kSupMinus,  // ⁻
+  kPlus,
+  kMinus,     // also U+2212
+  kOpen,      // ( [ {
+  kClose,     // ) ] }
+  kCaret,
+  kDot,       // · • ∙ ⋅ * .
+  kEquals,
+  kLess,
+  kGreater,
+  kArrow,     // → ⟶ ⇌ ═
+  kUp,        // ↑
+  kDown,      // ↓
+  kFullStop,  // 。
+  kBom,
+  kOther,
+};
+
+struct Glyph {
+  GlyphKind kind = GlyphKind::kEnd;
+  char ascii = 0;  // letters, brackets and signs as ASCII
+  int digit = 0;   // value of a digit of any kind
+  uint32_t end = 0;  // byte offset after the character
+};
+
+// The character at byte offset pos of text (kEnd at or past the end).
+Glyph DecodeGlyph(std::string_view text, uint32_t pos);
+
+}  // namespace varnex::notation

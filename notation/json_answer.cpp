@@ -1,0 +1,157 @@
+#include "notation/json_answer.h"
+
+#include "notation/answer_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "notation/answer.h"
+#include "notation/decimal.h"
+#include "notation/periodic_table.h"
+#include "notation/texts.h"
+
+namespace varnex::notation {
+namespace {
+
+// A JSON string; bytes that are not UTF-8 become U+FFFD.
+void AppendString(std::string_view s, std::string* out) {
+  *out += nlohmann::json(std::string(s)).dump(-1, ' ', false,
+                                               nlohmann::json::error_handler_t::replace);
+}
+
+void AppendField(const char* name, std::string* out) {
+  if (out->back() != '{') out->push_back(',');
+  out->push_back('"');
+  *out += name;
+  *out += "\":";
+}
+
+void AppendNumbers(const std::vector<BigInt>& numbers, std::string* out) {
+  out->push_back('[');
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out->push_back(',');
+    *out += Decimal(numbers[i]);
+  }
+  out->push_back(']');
+}
+
+bool HasColumn(Problem p) {
+  return p != Problem::kNone && p != Problem::kEmpty && p != Problem::kNoArrow &&
+         p != Problem::kTooLong && p != Problem::kTooManyTerms;
+}
+
+void AppendTerm(const Reading& r, const Term& t, std::string* out) {
+  out->push_back('{');
+  AppendField("text", out);
+  AppendString(r.TermText(t), out);
+  AppendField("read_as", out);
+  AppendString(DisplayTerm(r, t), out);
+  AppendField("elements", out);
+  out->push_back('{');
+  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+    if (i > t.atomsBegin) out->push_back(',');
+    out->push_back('"');
+    *out += ElementSymbol(r.atoms[i].element);
+    *out += "\":";
+    *out += std::to_string(r.atoms[i].count);
+  }
+  out->push_back('}');
+  AppendField("charge", out);
+  *out += std::to_string(t.charge);
+  if (t.electron) {
+    AppendField("electron", out);
+    *out += "true";
+  }
+  static constexpr const char* kStates[] = {"", "s", "l", "g", "aq"};
+  if (t.state != State::kNone) {
+    AppendField("state", out);
+    AppendString(kStates[int(t.state)], out);
+  }
+  if (t.mark != Mark::kNone) {
+    AppendField("mark", out);
+    AppendString(t.mark == Mark::kUp ? "↑" : "↓", out);
+  }
+  if (t.hasCoefficient) {
+    AppendField("typed_coefficient", out);
+    *out += Decimal(TypedCoefficient(r, t));
+  }
+  if (t.ambiguous) {
+    AppendField("ambiguous", out);
+    *out += "true";
+  }
+  AppendField("side", out);
+  AppendString(t.right ? "right" : "left", out);
+  out->push_back('}');
+}
+
+}  // namespace
+
+std::string AnswerToJson(const Answer& a, Language language) {
+  std::string out = "{";
+  AppendField("equation", &out);
+  AppendString(a.equation, &out);
+  AppendField("code", &out);
+  out += std::to_string(a.code);
+  if (a.code == 0) {
+    AppendField("result", &out);
+    AppendString(a.result, &out);
+  } else {
+    AppendField("message", &out);
+    AppendString(Message(a, language), &out);
+  }
+  if (a.error.code != 0 && HasColumn(a.error.problem) && !a.strict) {
+    AppendField("column", &out);
+    out += std::to_string(ColumnOf(a.equation, a.error.offset));
+  }
+  if (a.code == 0) {
+    AppendField("coefficients", &out);
+    AppendNumbers(a.coefficients, &out);
+    if (!a.strict) {
+      AppendField("smallest", &out);
+      out += a.smallest ? "true" : "false";
+    }
+    if (a.reading.ok() && a.coefficients.size() == a.reading.terms.size()) {
+      AppendField("display", &out);
+      AppendString(DisplayEquation(a), &out);
+    }
+  }
+  if (a.typed) {
+    AppendField("typed_balanced", &out);
+    out += a.typedBalanced ? "true" : "false";
+  }
+  if (a.dimension > 1 && !a.family.empty()) {
+    AppendField("family", &out);
+    out.push_back('[');
+    for (size_t i = 0; i < a.family.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      AppendNumbers(a.family[i], &out);
+    }
+    out.push_back(']');
+  }
+  const std::vector<std::string> lines = Explanation(a, language);
+  if (!lines.empty()) {
+    std::string joined;
+    for (const std::string& line : lines) {
+      if (!joined.empty()) joined.push_back('\n');
+      joined += line;
+    }
+    AppendField("explanation", &out);
+    AppendString(joined, &out);
+  }
+  if (a.reading.ok()) {
+    AppendField("terms", &out);
+    out.push_back('[');
+    for (size_t i = 0; i < a.reading.terms.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      AppendTerm(a.reading, a.reading.terms[i], &out);
+    }
+    out.push_back(']');
+  }
+  out.push_back('}');
+  return out;
+}
+
+std::string BalanceToJson(std::string_view equation, Language language, bool strict) {
+  return AnswerToJson(BalanceNotation(equation, strict), language);
+}
+
+}  // namespace varnex::notation

@@ -1,0 +1,726 @@
+#include "notation/reading.h"
+
+#include "notation/glyph.h"
+#include "notation/periodic_table.h"
+
+namespace varnex::notation {
+namespace {
+
+using G = GlyphKind;
+
+// Brackets nested deeper than this are refused rather than read recursively.
+constexpr int kMaxDepth = 64;
+
+class Reader {
+ public:
+  Reader(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out)
+      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out) {}
+
+  void Run();
+
+ private:
+  Glyph At(uint32_t p) const {
+    if (p >= m_end) {
+      Glyph g;
+      g.end = p;
+      return g;
+    }
+    return DecodeGlyph(m_text, p);
+  }
+  uint32_t SkipSpaces(uint32_t p) const {
+    for (Glyph g = At(p); g.kind == G::kSpace; g = At(p)) p = g.end;
+    return p;
+  }
+  bool Fail(int code, Problem problem, uint32_t offset, uint32_t length, uint32_t other = 0) {
+    if (m_out.error.code == 0) m_out.error = ReadError{code, problem, offset, length, other};
+    return false;
+  }
+  // A character that cannot stand where it is: the problem its kind suggests.
+  bool Unexpected(uint32_t p, int code, Problem problem) {
+    const Glyph g = At(p);
+    const uint32_t length = g.end - p;
+    switch (g.kind) {
+      case G::kBad:
+        return Fail(2, Problem::kNotUtf8, p, length);
+      case G::kOther:
+      case G::kBom:
+      case G::kFullStop:
+      case G::kLess:
+      case G::kGreater:
+      case G::kSupDigit:
+      case G::kSubDigit:
+        return Fail(2, Problem::kIllegalChar, p, length);
+      case G::kLower:
+        return Fail(3, Problem::kLetterCase, p, length);
+      case G::kClose:
+        return Fail(7, Problem::kUnopenedBracket, p, length);
+      case G::kCaret:
+      case G::kSupPlus:
+      case G::kSupMinus:
+      case G::kMinus:
+        return Fail(kErrChargeForm, Problem::kStraySign, p, length);
+      default:
+        return Fail(code, problem, p, length);
+    }
+  }
+
+  uint32_t ArrowEnd(uint32_t p) const;
+  bool StateAt(uint32_t p, State* state, uint32_t* end) const;
+  bool TermEndsAt(uint32_t p) const;
+  bool SignEndsTermAt(uint32_t p) const;
+  bool BraceChargeAt(uint32_t p) const;
+  bool ElectronAt(uint32_t p, uint32_t* end) const;
+  bool FormulaStartsAt(uint32_t p) const;
+
+  void FindEnd();
+  bool ParseTerm(bool right);
+  bool ParseFormula(Term& t);
+  bool ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Term& t, int& units,
+                  bool firstPart);
+  bool ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* value);
+  // Digits of one kind from p, up to stop at most; 0 and values above limit fail.
+  bool ParseNumber(uint32_t& p, G kind, int64_t limit, int64_t* value, uint32_t stop = UINT32_MAX);
+  bool ParseCharge(Term& t);
+  bool ParseSignedMagnitude(uint32_t& p, bool super, int64_t* charge);
+  bool Multiply(size_t from, int64_t m, uint32_t at);
+  bool MergeTerm(Term& t);
+
+  std::string_view m_text;
+  PlusRule m_plus;
+  BareSignRule m_bare;
+  Reading& m_out;
+  uint32_t m_end = 0;   // end of the equation: trailing spaces and a final "。" left out
+  uint32_t m_pos = 0;
+  uint32_t m_pendingDigit = 0;  // offset of a last digit left for the charge, or 0
+  std::vector<ElementCount> m_raw;  // one entry per symbol of the current term
+};
+
+uint32_t Reader::ArrowEnd(uint32_t p) const {
+  const Glyph g = At(p);
+  switch (g.kind) {
+    case G::kArrow:
+      return m_plus == PlusRule::kWindow ? 0 : g.end;
+    case G::kEquals: {
+      if (m_plus == PlusRule::kWindow) return g.end;
+      const Glyph next = At(g.end);
+      return next.kind == G::kEquals || next.kind == G::kGreater ? next.end : g.end;
+    }
+    case G::kMinus: {
+      const Glyph next = At(g.end);
+      return m_plus == PlusRule::kTextbook && next.kind == G::kGreater ? next.end : 0;
+    }
+    case G::kLess: {
+      if (m_plus == PlusRule::kWindow) return 0;
+      const Glyph mid = At(g.end);
+      if (mid.kind != G::kEquals && mid.kind != G::kMinus) return 0;
+      const Glyph last = At(mid.end);
+      return last.kind == G::kGreater ? last.end : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+bool Reader::StateAt(uint32_t p, State* state, uint32_t* end) const {
+  const Glyph open = At(p);
+  if (open.kind != G::kOpen || open.ascii != '(') return false;
+  char letters[3] = {};
+  int n = 0;
+  Glyph g = At(open.end);
+  while (g.kind == G::kLower && n < 3) {
+    letters[n++] = g.ascii;
+    g = At(g.end);
+  }
+  if (g.kind != G::kClose || g.ascii != ')') return false;
+  const std::string_view word(letters, n);
+  if (word == "s") {
+    *state = State::kSolid;
+  } else if (word == "l") {
+    *state = State::kLiquid;
+  } else if (word == "g") {
+    *state = State::kGas;
+  } else if (word == "aq") {
+    *state = State::kAqueous;
+  } else {
+    return false;
+  }
+  *end = g.end;
+  return true;
+}
+
+// Only the end of a term can follow: the end of the equation, "+", the
+// arrow, a state or a mark, after optional spaces.
+bool Reader::TermEndsAt(uint32_t p) const {
+  p = SkipSpaces(p);
+  const Glyph g = At(p);
+  State state;
+  uint32_t end;
+  return g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kUp || g.kind == G::kDown ||
+         ArrowEnd(p) != 0 || StateAt(p, &state, &end);
+}
+
+// A bare sign at p (with optional digits after it) that is a charge: "-" not
+// starting an arrow, "+" under the textbook rule, followed by a term's end.
+bool Reader::SignEndsTermAt(uint32_t p) const {
+  const Glyph g = At(p);
+  if (g.kind == G::kMinus) {
+    if (ArrowEnd(p) != 0) return false;
+  } else if (g.kind != G::kPlus || m_plus == PlusRule::kWindow) {
+    return false;
+  }
+  return TermEndsAt(g.end);
+}
+
+// "{3+}", "{+3}", "{-}", "{2-}": braces holding only a charge.
+bool Reader::BraceChargeAt(uint32_t p) const {
+  Glyph g = At(p);
+  if (g.kind != G::kOpen || g.ascii != '{') return false;
+  g = At(g.end);
+  bool digitsBefore = false;
+  while (g.kind == G::kDigit) {
+    digitsBefore = true;
+    g = At(g.end);
+  }
+  if (g.kind != G::kPlus && g.kind != G::kMinus) return false;
+  g = At(g.end);
+  if (!digitsBefore) {
+    while (g.kind == G::kDigit) g = At(g.end);
+  }
+  return g.kind == G::kClose && g.ascii == '}';
+}
+
+// e, e-, e^-, e⁻, {e-}; *end is after it.
+bool Reader::ElectronAt(uint32_t p, uint32_t* end) const {
+  Glyph g = At(p);
+  if (g.kind == G::kOpen && g.ascii == '{') {
+    const Glyph e = At(g.end);
+    if (e.kind != G::kLower || e.ascii != 'e') return false;
+    const Glyph sign = At(e.end);
+    if (sign.kind != G::kMinus) return false;
+    const Glyph close = At(sign.end);
+    if (close.kind != G::kClose || close.ascii != '}') return false;
+    *end = close.end;
+    return true;
+  }
+  if (g.kind != G::kLower || g.ascii != 'e') return false;
+  uint32_t q = g.end;
+  const Glyph next = At(q);
+  if (next.kind == G::kLower) return false;
+  if (next.kind == G::kSupMinus) {
+    q = next.end;
+  } else if (next.kind == G::kMinus && ArrowEnd(q) == 0) {
+    q = next.end;
+  } else if (next.kind == G::kCaret && At(next.end).kind == G::kMinus) {
+    q = At(next.end).end;
+  }
+  *end = q;
+  return true;
+}
+
+bool Reader::FormulaStartsAt(uint32_t p) const {
+  const Glyph g = At(p);
+  return g.kind == G::kUpper || g.kind == G::kOpen || (g.kind == G::kLower && g.ascii == 'e');
+}
+
+void Reader::FindEnd() {
+  // The equation ends at its last character that is not a space, a final
+  // "。" or a final "." left out.
+  uint32_t lastEnd = m_out.start;
+  uint32_t beforeLast = m_out.start;
+  G lastKind = G::kEnd;
+  m_end = uint32_t(m_text.size());
+  for (uint32_t p = m_out.start; p < m_text.size();) {
+    const Glyph g = DecodeGlyph(m_text, p);
+    if (g.kind != G::kSpace) {
+      beforeLast = lastEnd;
+      lastEnd = g.end;
+      lastKind = g.kind;
+    }
+    p = g.end;
+  }
+  m_end = lastEnd;
+  if (lastKind == G::kFullStop || (lastKind == G::kDot && m_text[lastEnd - 1] == '.')) {
+    m_end = beforeLast;
+  }
+}
+
+void Reader::Run() {
+  m_out.terms.clear();
+  m_out.atoms.clear();
+  m_out.error = ReadError{};
+  m_out.reactants = 0;
+  m_out.anyAmbiguous = false;
+  m_out.start = 0;
+  if (m_text.size() > kMaxBytes) {
+    Fail(kErrNotationTooLong, Problem::kTooLong, 0, 0);
+    return;
+  }
+  if (DecodeGlyph(m_text, 0).kind == G::kBom) m_out.start = DecodeGlyph(m_text, 0).end;
+  FindEnd();
+  m_pos = SkipSpaces(m_out.start);
+  if (At(m_pos).kind == G::kEnd) {
+    Fail(1, Problem::kEmpty, m_pos, 0);
+    return;
+  }
+
+  bool right = false;
+  bool expectTerm = true;
+  bool sawArrow = false;
+  uint32_t lastSeparator = m_pos;
+  while (true) {
+    m_pos = SkipSpaces(m_pos);
+    const Glyph g = At(m_pos);
+    const uint32_t arrow = ArrowEnd(m_pos);
+    const bool window = m_plus == PlusRule::kWindow;
+    if (expectTerm && !(window && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
+      if (g.kind == G::kEnd || g.kind == G::kPlus || arrow != 0) {
+        Fail(4, Problem::kMissingTerm, g.kind == G::kEnd ? lastSeparator : m_pos,
+             g.end - m_pos);
+        return;
+      }
+      if (int(m_out.terms.size()) == kMaxTerms) {
+        Fail(kErrNotationTooLong, Problem::kTooManyTerms, m_pos, 0);
+        return;
+      }
+      if (!ParseTerm(right)) return;
+      expectTerm = false;
+      continue;
+    }
+    if (g.kind == G::kEnd) break;
+    if (arrow != 0) {
+      if (sawArrow) {
+        Fail(6, Problem::kManyArrows, m_pos, arrow - m_pos);
+        return;
+      }
+      sawArrow = true;
+      right = true;
+      m_out.arrowBegin = m_pos;
+      m_out.arrowEnd = arrow;
+      m_out.reactants = int(m_out.terms.size());
+      lastSeparator = m_pos;
+      m_pos = arrow;
+      expectTerm = true;
+    } else if (g.kind == G::kPlus) {
+      lastSeparator = m_pos;
+      m_pos = g.end;
+      expectTerm = true;
+    } else {
+      Unexpected(m_pos, 4, Problem::kExpectedSeparator);
+      return;
+    }
+  }
+  if (!sawArrow) {
+    Fail(4, Problem::kNoArrow, m_end, 0);
+    return;
+  }
+  if (m_out.reactants == 0 || m_out.reactants == int(m_out.terms.size())) {
+    Fail(4, Problem::kMissingTerm, m_out.reactants == 0 ? m_out.arrowBegin : m_out.arrowEnd, 0);
+  }
+}
+
+bool Reader::ParseTerm(bool right) {
+  Term t;
+  t.begin = m_pos;
+  t.right = right;
+  t.atomsBegin = uint32_t(m_out.atoms.size());
+  m_raw.clear();
+  m_pendingDigit = 0;
+
+  if (At(m_pos).kind == G::kDigit) {
+    uint32_t p = m_pos;
+    for (Glyph g = At(p); g.kind == G::kDigit; g = At(p)) p = g.end;
+    t.hasCoefficient = true;
+    t.coefficientEnd = p;
+    p = SkipSpaces(p);
+    if (!FormulaStartsAt(p)) {
+      return Fail(4, Problem::kNumberWithoutFormula, t.begin, t.coefficientEnd - t.begin);
+    }
+    m_pos = p;
+  } else {
+    t.coefficientEnd = m_pos;
+  }
+  t.textBegin = m_pos;
+
+  uint32_t electronEnd;
+  if (ElectronAt(m_pos, &electronEnd)) {
+    t.electron = true;
+    t.plain = false;
+    t.charge = -1;
+    m_pos = electronEnd;
+    t.formulaEnd = m_pos;
+  } else {
+    if (!ParseFormula(t)) return false;
+    if (!ParseCharge(t)) return false;
+  }
+
+  uint32_t q = SkipSpaces(m_pos);
+  uint32_t end;
+  if (StateAt(q, &t.state, &end)) m_pos = end;
+  q = SkipSpaces(m_pos);
+  const Glyph mark = At(q);
+  if (mark.kind == G::kUp || mark.kind == G::kDown) {
+    t.mark = mark.kind == G::kUp ? Mark::kUp : Mark::kDown;
+    m_pos = mark.end;
+  }
+  t.textEnd = m_pos;
+  if (!MergeTerm(t)) return false;
+  m_out.terms.push_back(t);
+  if (t.ambiguous) m_out.anyAmbiguous = true;
+  return true;
+}
+
+bool Reader::ParseFormula(Term& t) {
+  int units = 0;
+  uint32_t p = m_pos;
+  if (!ParseUnits(p, 0, 0, 0, t, units, true)) return false;
+  if (units == 0) return Unexpected(p, 4, Problem::kMissingTerm);
+  // Hydrates and adducts: further parts after a dot, each with its own multiplier.
+  while (true) {
+    uint32_t q = SkipSpaces(p);
+    const Glyph dot = At(q);
+    if (dot.kind != G::kDot) break;
+    t.plain = false;
+    q = SkipSpaces(dot.end);
+    const size_t partBegin = m_raw.size();
+    int64_t multiplier = 1;
+    const uint32_t multiplierAt = q;
+    if (At(q).kind == G::kDigit && !ParseNumber(q, G::kDigit, kMaxCount, &multiplier)) {
+      return false;
+    }
+    int partUnits = 0;
+    if (!ParseUnits(q, 0, 0, 0, t, partUnits, false)) return false;
+    if (partUnits == 0) return Unexpected(q, 4, Problem::kMissingTerm);
+    if (!Multiply(partBegin, multiplier, multiplierAt)) return false;
+    p = q;
+  }
+  m_pos = p;
+  t.formulaEnd = p;
+  return true;
+}
+
+bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Term& t, int& units,
+                        bool firstPart) {
+  while (true) {
+    const Glyph g = At(p);
+    if (g.kind == G::kUpper) {
+      const uint32_t symbolAt = p;
+      char symbol[2] = {g.ascii, 0};
+      size_t length = 1;
+      uint32_t q = g.end;
+      const Glyph lower = At(q);
+      // "e" right after a symbol is never an electron: Fe, Ne, Se.
+      if (lower.kind == G::kLower) {
+        if (At(lower.end).kind == G::kLower) {
+          const uint32_t at = lower.end;
+          return Fail(3, Problem::kLetterCase, at, At(at).end - at);
+        }
+        symbol[1] = lower.ascii;
+        length = 2;
+        q = lower.end;
+      }
+      const int element = ElementIndex(std::string_view(symbol, length));
+      if (element < 0) return Fail(kErrUnknownElement, Problem::kUnknownElement, symbolAt, q - symbolAt);
+      p = q;
+      int64_t count;
+      if (!ParseCount(p, t, firstPart && depth == 0 && units == 0, &count)) return false;
+      m_raw.push_back({element, count});
+      ++units;
+    } else if (g.kind == G::kOpen) {
+      State state;
+      uint32_t end;
+      if (g.ascii == '{' && (BraceChargeAt(p) || ElectronAt(p, &end))) return true;
+      if (g.ascii == '(' && StateAt(p, &state, &end)) return true;
+      if (depth == kMaxDepth) return Fail(kErrNotationTooLong, Problem::kTooLong, p, 1);
+      if (g.ascii != '(') t.plain = false;
+      const char close = g.ascii == '(' ? ')' : g.ascii == '[' ? ']' : '}';
+      const uint32_t open = p;
+      const size_t groupBegin = m_raw.size();
+      p = g.end;
+      int inner = 0;
+      if (!ParseUnits(p, depth + 1, close, open, t, inner, false)) return false;
+      if (inner == 0) return Fail(4, Problem::kEmptyBrackets, open, At(p).end - open);
+      p = At(p).end;  // the closing bracket
+      const uint32_t multiplierAt = p;
+      int64_t multiplier;
+      if (!ParseCount(p, t, firstPart && depth == 0 && units == 0, &multiplier)) return false;
+      if (!Multiply(groupBegin, multiplier, multiplierAt)) return false;
+      ++units;
+    } else if (g.kind == G::kClose) {
+      if (closer == 0) return true;
+      if (g.ascii != closer) {
+        return Fail(7, Problem::kMismatchedBracket, p, g.end - p, openAt);
+      }
+      return true;
+    } else if (closer != 0) {
+      if (g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kSpace || ArrowEnd(p) != 0) {
+        return Fail(7, Problem::kUnclosedBracket, openAt, At(openAt).end - openAt);
+      }
+      const Glyph open = At(openAt);
+      if (open.ascii == '{' && g.kind == G::kDigit && units == 0) {
+        // "{3}": a charge without its sign.
+        return Fail(kErrChargeForm, Problem::kChargeWithoutSign, openAt, open.end - openAt);
+      }
+      if (g.kind == G::kBad || g.kind == G::kOther) return Unexpected(p, 7, Problem::kUnclosedBracket);
+      return Fail(7, Problem::kUnclosedBracket, openAt, open.end - openAt);
+    } else if (g.kind == G::kLower) {
+      return Fail(3, Problem::kLetterCase, p, g.end - p);
+    } else {
+      return true;
+    }
+  }
+}
+
+// A count after a symbol or a group: digits, subscript digits or none (1).
+// ambiguousShape: the unit (a symbol or a group) is the first of the term,
+// so "Fe3+" may mean Fe³⁺ and "[Fe(CN)6]4-" [Fe(CN)₆]⁴⁻.
+bool Reader::ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* value) {
+  const Glyph g = At(p);
+  if (g.kind == G::kSubDigit) return ParseNumber(p, G::kSubDigit, kMaxCount, value);
+  if (g.kind != G::kDigit) {
+    *value = 1;
+    return true;
+  }
+  // Digits followed by a bare sign that ends the term: Fe3+ and SO42- read by
+  // the bare-sign rule; MnO4- and NH4+ (one digit after several symbols) are
+  // a count and a charge of one.
+  uint32_t runEnd = p;
+  uint32_t lastDigitAt = p;
+  int digits = 0;
+  int lastDigit = 0;
+  for (Glyph d = At(runEnd); d.kind == G::kDigit; d = At(runEnd)) {
+    lastDigitAt = runEnd;
+    lastDigit = d.digit;
+    runEnd = d.end;
+    ++digits;
+  }
+  if (lastDigit >= 2 && (digits >= 2 || ambiguousShape) && SignEndsTermAt(runEnd)) {
+    t.ambiguous = true;
+    if (m_bare == BareSignRule::kDigitIsCharge) {
+      // The digits before the last are the count; the last is the charge.
+      m_pendingDigit = lastDigitAt;
+      if (digits == 1) {
+        *value = 1;
+        return true;
+      }
+      return ParseNumber(p, G::kDigit, kMaxCount, value, lastDigitAt);
+    }
+  }
+  return ParseNumber(p, G::kDigit, kMaxCount, value);
+}
+
+bool Reader::ParseNumber(uint32_t& p, G kind, int64_t limit, int64_t* value, uint32_t stop) {
+  const uint32_t start = p;
+  int64_t v = 0;
+  bool tooLarge = false;
+  for (Glyph g = At(p); g.kind == kind && p < stop; g = At(p)) {
+    v = v * 10 + g.digit;
+    if (v > limit) {
+      tooLarge = true;
+      v = limit;
+    }
+    p = g.end;
+  }
+  if (tooLarge) return Fail(kErrCountTooLarge, Problem::kNumberTooLarge, start, p - start);
+  if (v == 0) return Fail(9, Problem::kZeroCount, start, p - start);
+  *value = v;
+  return true;
+}
+
+// Digits and a sign in either order, or a sign alone (a charge of one),
+// ASCII or superscript. p is just past "^", "{" or at the superscripts.
+bool Reader::ParseSignedMagnitude(uint32_t& p, bool super, int64_t* charge) {
+  const G digit = super ? G::kSupDigit : G::kDigit;
+  const G plus = super ? G::kSupPlus : G::kPlus;
+  const G minus = super ? G::kSupMinus : G::kMinus;
+  const uint32_t start = p;
+  int64_t magnitude = 1;
+  int sign = 0;
+  Glyph g = At(p);
+  if (g.kind == digit) {
+    if (!ParseNumber(p, digit, kMaxCount, &magnitude)) return false;
+    g = At(p);
+    if (g.kind != plus && g.kind != minus) {
+      return Fail(kErrChargeForm, Problem::kChargeWithoutSign, start, p - start);
+    }
+    sign = g.kind == plus ? 1 : -1;
+    p = g.end;
+  } else if (g.kind == plus || g.kind == minus) {
+    sign = g.kind == plus ? 1 : -1;
+    p = g.end;
+    if (At(p).kind == digit && !ParseNumber(p, digit, kMaxCount, &magnitude)) return false;
+  } else {
+    return Fail(kErrChargeForm, Problem::kChargeWithoutSign, start, g.end - start);
+  }
+  *charge = sign * magnitude;
+  return true;
+}
+
+bool Reader::ParseCharge(Term& t) {
+  uint32_t p = m_pos;
+  const Glyph g = At(p);
+  int64_t charge = 0;
+  bool found = true;
+  if (m_pendingDigit != 0) {
+    // The last digit of Fe3+ or SO42-, read as the charge.
+    const Glyph digit = At(m_pendingDigit);
+    const Glyph sign = At(digit.end);
+    charge = sign.kind == G::kPlus ? digit.digit : -digit.digit;
+    p = sign.end;
+  } else if (g.kind == G::kCaret) {
+    p = g.end;
+    const Glyph open = At(p);
+    const bool braced = open.kind == G::kOpen && (open.ascii == '{' || open.ascii == '(');
+    if (braced) p = open.end;
+    const bool super = At(p).kind == G::kSupDigit || At(p).kind == G::kSupPlus ||
+                       At(p).kind == G::kSupMinus;
+    if (!ParseSignedMagnitude(p, super, &charge)) return false;
+    if (braced) {
+      const Glyph close = At(p);
+      const char expected = open.ascii == '{' ? '}' : ')';
+      if (close.kind != G::kClose || close.ascii != expected) {
+        return Fail(kErrChargeForm, Problem::kChargeWithoutSign, m_pos, p - m_pos);
+      }
+      p = close.end;
+    }
+  } else if (g.kind == G::kOpen && BraceChargeAt(p)) {
+    p = g.end;
+    if (!ParseSignedMagnitude(p, false, &charge)) return false;
+    p = At(p).end;  // "}"
+  } else if (g.kind == G::kSupDigit || g.kind == G::kSupPlus || g.kind == G::kSupMinus) {
+    if (!ParseSignedMagnitude(p, true, &charge)) return false;
+  } else if (g.kind == G::kMinus || g.kind == G::kPlus) {
+    // Sign then digits (Fe+3, SO4-2) or a bare sign (MnO4-, NH4+), when only
+    // the end of a term can follow; otherwise a "+" separates terms.
+    if (ArrowEnd(p) != 0 || (g.kind == G::kPlus && m_plus == PlusRule::kWindow)) return true;
+    uint32_t q = g.end;
+    while (At(q).kind == G::kDigit) q = At(q).end;
+    if (!TermEndsAt(q)) {
+      if (g.kind == G::kPlus) return true;
+      return Fail(kErrChargeForm, Problem::kStraySign, p, g.end - p);
+    }
+    int64_t magnitude = 1;
+    p = g.end;
+    if (q != p && !ParseNumber(p, G::kDigit, kMaxCount, &magnitude)) return false;
+    charge = g.kind == G::kPlus ? magnitude : -magnitude;
+  } else {
+    found = false;
+  }
+  if (!found) return true;
+  t.charge = charge;
+  t.plain = false;
+  m_pos = p;
+  const Glyph after = At(p);
+  if (after.kind == G::kCaret || after.kind == G::kSupPlus || after.kind == G::kSupMinus ||
+      after.kind == G::kSupDigit || BraceChargeAt(p)) {
+    return Fail(kErrChargeForm, Problem::kSecondCharge, p, after.end - p);
+  }
+  return true;
+}
+
+bool Reader::Multiply(size_t from, int64_t m, uint32_t at) {
+  if (m == 1) return true;
+  for (size_t i = from; i < m_raw.size(); ++i) {
+    if (m_raw[i].count > kMaxTotal / m) {
+      return Fail(kErrCountTooLarge, Problem::kNumberTooLarge, at, At(at).end - at);
+    }
+    m_raw[i].count *= m;
+  }
+  return true;
+}
+
+bool Reader::MergeTerm(Term& t) {
+  for (const ElementCount& entry : m_raw) {
+    bool merged = false;
+    for (size_t i = t.atomsBegin; i < m_out.atoms.size(); ++i) {
+      if (m_out.atoms[i].element == entry.element) {
+        if (m_out.atoms[i].count > kMaxTotal - entry.count) {
+          return Fail(kErrCountTooLarge, Problem::kNumberTooLarge, t.textBegin,
+                      t.formulaEnd - t.textBegin);
+        }
+        m_out.atoms[i].count += entry.count;
+        merged = true;
+        break;
+      }
+    }
+    if (!merged) m_out.atoms.push_back(entry);
+  }
+  t.atomsEnd = uint32_t(m_out.atoms.size());
+  return true;
+}
+
+}  // namespace
+
+void Read(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out) {
+  out->text = text;
+  Reader(text, plus, bare, out).Run();
+}
+
+int ColumnOf(std::string_view text, uint32_t offset) {
+  uint32_t start = DecodeGlyph(text, 0).kind == GlyphKind::kBom ? 3 : 0;
+  int column = 1;
+  for (uint32_t p = start; p < offset && p < text.size();) {
+    p = DecodeGlyph(text, p).end;
+    ++column;
+  }
+  return column;
+}
+
+bool WindowForm(std::string_view text, std::string* out) {
+  out->clear();
+  uint32_t p = 0;
+  if (DecodeGlyph(text, 0).kind == G::kBom) p = DecodeGlyph(text, 0).end;
+  while (p < text.size()) {
+    const Glyph g = DecodeGlyph(text, p);
+    switch (g.kind) {
+      case G::kUpper:
+      case G::kLower:
+      case G::kPlus:
+        out->push_back(g.ascii);
+        break;
+      case G::kDigit:
+      case G::kSubDigit:
+        out->push_back(char('0' + g.digit));
+        break;
+      case G::kOpen:
+      case G::kClose:
+        if (g.ascii != '(' && g.ascii != ')') return false;
+        out->push_back(g.ascii);
+        break;
+      case G::kArrow:
+        out->push_back('=');
+        break;
+      case G::kEquals: {
+        out->push_back('=');
+        // "==" and "=>" are one arrow.
+        const Glyph next = DecodeGlyph(text, g.end);
+        if (next.kind == G::kEquals || next.kind == G::kGreater) {
+          p = next.end;
+          continue;
+        }
+        break;
+      }
+      case G::kMinus:
+      case G::kLess: {
+        // "->", "<=>", "<->"
+        Glyph next = DecodeGlyph(text, g.end);
+        if (g.kind == G::kLess) {
+          if (next.kind != G::kEquals && next.kind != G::kMinus) return false;
+          next = DecodeGlyph(text, next.end);
+        }
+        if (next.kind != G::kGreater) return false;
+        out->push_back('=');
+        p = next.end;
+        continue;
+      }
+      case G::kFullStop:
+        if (g.end != text.size()) return false;
+        break;
+      default:
+        return false;
+    }
+    p = g.end;
+  }
+  return true;
+}
+
+}  // namespace varnex::notation

@@ -1,0 +1,292 @@
+#include "notation/texts.h"
+
+#include "engine/limits.h"
+#include "notation/decimal.h"
+#include "notation/glyph.h"
+#include "notation/periodic_table.h"
+
+namespace varnex::notation {
+namespace {
+
+struct CodeText {
+  int code;
+  const char* zh;
+  const char* en;
+};
+
+// The engine's messages as UTF-8 (the engine holds them as GBK; a test checks
+// that both agree), then the notation's own.
+constexpr CodeText kCodeTexts[] = {
+    {kErrEmpty, "方程式不能为空", "The equation is empty"},
+    {kErrIllegalChar, "方程式中存在有非法字符", "The equation contains illegal characters"},
+    {kErrLetterCase, "化学元素输入格式错误.例如,大小写错误",
+     "Element symbols are written wrongly, for example in the wrong letter case"},
+    {kErrNotEquation, "该式不是化学方程式", "This is not a chemical equation"},
+    {kErrCoefficient, "该化学方程式的某些项已经有系数,请去除",
+     "Some terms of the equation already have coefficients; remove them"},
+    {kErrManyEquals, "格式错误,输入了多个等于号", "Format error: more than one equals sign"},
+    {kErrBrackets, "括号不匹配", "Brackets do not match"},
+    {kErrOneSide, "方程式一边出现了另一边没有的元素",
+     "An element occurs on one side of the equation but not on the other"},
+    {kErrZeroCount, "原子个数不得为零", "An atom count must not be zero"},
+    {kErrUnbalanceable, "该式是一个错误的化学方程式，故不可能配平，请检查",
+     "This chemical equation is wrong and cannot be balanced; check it"},
+    {kErrTooLong, "方程式过长:每边最多49个字符,最多20项",
+     "The equation is too long: each side may have at most 49 characters and at most 20 terms"},
+    {kErrNumberTooLarge, "数字过大:原子个数和倍数最多为9999",
+     "A number is too large: counts and multipliers may be at most 9999"},
+    {kErrUnknownElement, "未知的元素符号", "Unknown element symbol"},
+    {kErrNotationTooLong, "方程式过长:最多4096字节,最多100项",
+     "The equation is too long: at most 4,096 bytes and 100 terms"},
+    {kErrCountTooLarge, "数字过大:个数、倍数和电荷最多为1000000000",
+     "A number is too large: counts, multipliers and charges may be at most 1,000,000,000"},
+    {kErrChargeOneSide, "电荷只出现在方程式的一边",
+     "A charge occurs on one side of the equation only"},
+    {kErrChargeForm, "电荷的写法错误", "A charge is written wrongly"},
+};
+
+struct ProblemText {
+  Problem problem;
+  const char* zh;
+  const char* en;
+};
+
+// {c}: the column; {t}: the text there; {o}: the column of the other bracket.
+constexpr ProblemText kProblemTexts[] = {
+    {Problem::kIllegalChar, "第{c}个字符“{t}”", "\"{t}\" at column {c}"},
+    {Problem::kNotUtf8, "第{c}个字符不是UTF-8编码", "a byte that is not UTF-8 at column {c}"},
+    {Problem::kLetterCase, "第{c}个字符“{t}”", "\"{t}\" at column {c}"},
+    {Problem::kNoArrow, "两边之间缺少等号或箭头(=、->、→)",
+     "no \"=\" or arrow (->, →) between the two sides"},
+    {Problem::kMissingTerm, "第{c}个字符处缺少一项", "a term is missing at column {c}"},
+    {Problem::kNumberWithoutFormula, "第{c}个字符处的数字“{t}”后面没有化学式",
+     "the number \"{t}\" at column {c} is not followed by a formula"},
+    {Problem::kExpectedSeparator, "第{c}个字符“{t}”前缺少“+”或等号",
+     "\"+\" or an arrow expected before \"{t}\" at column {c}"},
+    {Problem::kEmptyBrackets, "第{c}个字符处的括号是空的", "empty brackets at column {c}"},
+    {Problem::kManyArrows, "第{c}个字符处是第二个等号或箭头",
+     "a second \"=\" or arrow at column {c}"},
+    {Problem::kUnclosedBracket, "第{c}个字符“{t}”没有配对的右括号",
+     "\"{t}\" at column {c} is never closed"},
+    {Problem::kUnopenedBracket, "第{c}个字符“{t}”没有配对的左括号",
+     "\"{t}\" at column {c} closes no bracket"},
+    {Problem::kMismatchedBracket, "第{c}个字符“{t}”与第{o}个字符的左括号不配对",
+     "\"{t}\" at column {c} does not close the bracket at column {o}"},
+    {Problem::kZeroCount, "第{c}个字符处的数字为0", "a count of 0 at column {c}"},
+    {Problem::kUnknownElement, "第{c}个字符处的“{t}”", "\"{t}\" at column {c}"},
+    {Problem::kNumberTooLarge, "第{c}个字符处的“{t}”", "\"{t}\" at column {c}"},
+    {Problem::kChargeWithoutSign, "第{c}个字符处的电荷缺少正负号",
+     "the charge at column {c} has no sign (+ or -)"},
+    {Problem::kSecondCharge, "第{c}个字符处是第二个电荷", "a second charge at column {c}"},
+    {Problem::kStraySign, "第{c}个字符“{t}”既不是电荷也不是项之间的“+”",
+     "\"{t}\" at column {c} is neither a charge nor a \"+\" between terms"},
+};
+
+const char* Pick(Language language, const char* zh, const char* en) {
+  return language == Language::kChinese ? zh : en;
+}
+
+// Replaces each {key} of pattern.
+std::string Fill(std::string_view pattern, std::string_view c, std::string_view t,
+                 std::string_view o = {}) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}') {
+      const char key = pattern[i + 1];
+      out += key == 'c' ? c : key == 't' ? t : o;
+      i += 2;
+    } else {
+      out.push_back(pattern[i]);
+    }
+  }
+  return out;
+}
+
+// The offending text, cut to a readable length at a character boundary.
+std::string_view Excerpt(std::string_view text, uint32_t offset, uint32_t length) {
+  if (offset >= text.size()) return {};
+  std::string_view s = text.substr(offset, length);
+  if (s.size() > 24) {
+    uint32_t cut = 0;
+    while (cut < 24) cut = DecodeGlyph(s, cut).end;
+    s = s.substr(0, cut);
+  }
+  return s;
+}
+
+std::string RowName(const Answer& a, int row, Language language) {
+  const int element = a.rows[size_t(row)];
+  if (element == kChargeRow) return Pick(language, "电荷", "charge");
+  return std::string(ElementSymbol(element));
+}
+
+std::string Signed(const BigInt& v, bool charge) {
+  std::string s = Decimal(v);
+  if (charge && v > 0) s.insert(s.begin(), '+');
+  return s;
+}
+
+std::string TermName(const Answer& a, int term) {
+  return std::string(a.reading.TermText(a.reading.terms[size_t(term)]));
+}
+
+void ExplainAmbiguous(const Answer& a, Language language, std::vector<std::string>* lines) {
+  for (const Term& t : a.reading.terms) {
+    if (!t.ambiguous) continue;
+    const std::string typed(a.reading.TermText(t));
+    const std::string shown = DisplayTerm(a.reading, t);
+    if (a.readAsCount) {
+      lines->push_back(Fill(Pick(language,
+                                 "“{t}”的数字都读作个数({c}),因为把最后一位数字读作电荷时方程式无法配平。",
+                                 "\"{t}\" was read with all its digits as counts ({c}), since with "
+                                 "the last digit as its charge the equation does not balance."),
+                            shown, typed));
+    } else {
+      const char digit = char('0' + (t.charge < 0 ? -t.charge : t.charge));
+      const std::string counts = std::string(a.reading.Formula(t)) + digit + "^" +
+                                 (t.charge < 0 ? "-" : "+");
+      lines->push_back(Fill(Pick(language,
+                                 "“{t}”读作{c}(最后一位数字是电荷);如果数字都是个数,请写成{o}。",
+                                 "\"{t}\" was read as {c} (the last digit is the charge); if the "
+                                 "digits are counts, write {o}."),
+                            shown, typed, counts));
+    }
+  }
+}
+
+void ExplainFailure(const Answer& a, Language language, std::vector<std::string>* lines) {
+  if (a.code == kErrOneSide || a.code == kErrChargeOneSide) {
+    for (size_t i = 0; i < a.oneSideRows.size(); ++i) {
+      const std::string name = RowName(a, a.oneSideRows[i], language);
+      const bool right = a.oneSideRight[i];
+      if (a.rows[size_t(a.oneSideRows[i])] == kChargeRow) {
+        lines->push_back(Pick(language,
+                              right ? "只有右边带电荷;请加上电子(e-)或检查电荷。"
+                                    : "只有左边带电荷;请加上电子(e-)或检查电荷。",
+                              right ? "Only the right side carries a charge; add electrons (e-) "
+                                      "or check the charges."
+                                    : "Only the left side carries a charge; add electrons (e-) "
+                                      "or check the charges."));
+      } else {
+        lines->push_back(Fill(Pick(language, right ? "{t}只出现在右边。" : "{t}只出现在左边。",
+                                   right ? "{t} occurs only on the right." : "{t} occurs only on the left."),
+                              "", name));
+      }
+    }
+    return;
+  }
+  if (a.code != kErrUnbalanceable || a.rows.empty()) return;
+  const size_t before = lines->size();
+  for (int t : a.otherSide) {
+    const bool right = a.reading.terms[size_t(t)].right;
+    lines->push_back(Fill(Pick(language,
+                               right ? "{t}只能在箭头的另一边配平:它应在左边。"
+                                     : "{t}只能在箭头的另一边配平:它应在右边。",
+                               right ? "{t} balances only on the other side of the arrow: it "
+                                       "belongs on the left."
+                                     : "{t} balances only on the other side of the arrow: it "
+                                       "belongs on the right."),
+                          "", TermName(a, t)));
+  }
+  if (a.alwaysZero.size() < a.reading.terms.size()) {
+    for (int t : a.alwaysZero) {
+      lines->push_back(Fill(Pick(language, "{t}在任何配平中的系数都只能是0:请去掉或检查它。",
+                                 "{t} would have a coefficient of 0 in every balancing: remove "
+                                 "or check it."),
+                            "", TermName(a, t)));
+    }
+  }
+  if (a.unequalRow >= 0) {
+    const std::string name = RowName(a, a.unequalRow, language);
+    lines->push_back(Fill(Pick(language, "{t}无法在两边相等。",
+                               "{t} cannot be made equal on both sides."),
+                          "", name));
+  }
+  if (lines->size() == before) {
+    lines->push_back(Pick(language, "只有全为0的系数才能使它平衡。",
+                          "Only coefficients that are all 0 balance it."));
+  }
+}
+
+void ExplainBalanced(const Answer& a, Language language, std::vector<std::string>* lines) {
+  if (a.dimension > 1) {
+    lines->push_back(Fill(Pick(language, "此方程式有{c}组独立的配平,混合了以下反应:",
+                               "This equation has {c} independent balancings; it mixes these "
+                               "reactions:"),
+                          std::to_string(a.dimension), ""));
+    for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
+    lines->push_back(a.windowAnswer
+                         ? Pick(language,
+                                "它们的任何正系数组合都能配平;答案是窗口程序的搜索最先找到的一组。",
+                                "Every combination of them with positive coefficients balances; "
+                                "the answer is the one the window's search meets first.")
+                         : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
+                                "Every combination of them with positive coefficients balances; "
+                                "the answer is the one with the smallest sum."));
+  }
+  if (!a.smallest) {
+    lines->push_back(Pick(language,
+                          "在计算量的限度内无法确定最小的系数和;答案是一组正系数的配平,不一定最小。",
+                          "The smallest sum could not be established within the work limit; the "
+                          "answer balances with positive coefficients but may not be the "
+                          "smallest."));
+  }
+}
+
+void ExplainTyped(const Answer& a, Language language, std::vector<std::string>* lines) {
+  if (!a.typed || a.rows.empty()) return;
+  if (a.typedBalanced) {
+    lines->push_back(Pick(language, "输入的系数已经配平。", "The typed coefficients already balance."));
+    return;
+  }
+  const bool charge = a.rows[size_t(a.typedOffRow)] == kChargeRow;
+  const std::string name = RowName(a, a.typedOffRow, language);
+  std::string line = Fill(Pick(language, "输入的系数没有配平:{t} 左边{c},",
+                               "The typed coefficients do not balance: {t}: {c} left, "),
+                          Signed(a.typedLeft, charge), name);
+  line += Fill(Pick(language, "右边{c}。", "{c} right."), Signed(a.typedRight, charge), "");
+  lines->push_back(line);
+}
+
+}  // namespace
+
+std::string_view CodeMessage(int code, Language language) {
+  for (const CodeText& row : kCodeTexts) {
+    if (row.code == code) return Pick(language, row.zh, row.en);
+  }
+  return {};
+}
+
+std::string Message(const Answer& a, Language language) {
+  std::string message(CodeMessage(a.code, language));
+  if (a.code == 0 || a.strict || a.windowAnswer || a.error.code == 0) return message;
+  for (const ProblemText& row : kProblemTexts) {
+    if (row.problem != a.error.problem) continue;
+    const std::string column = std::to_string(ColumnOf(a.equation, a.error.offset));
+    const std::string other = std::to_string(ColumnOf(a.equation, a.error.other));
+    message += Pick(language, "：", ": ");
+    message += Fill(Pick(language, row.zh, row.en), column,
+                    Excerpt(a.equation, a.error.offset, a.error.length), other);
+  }
+  return message;
+}
+
+std::vector<std::string> Explanation(const Answer& a, Language language) {
+  std::vector<std::string> lines;
+  if (a.strict) return lines;
+  if (a.windowAnswer && a.error.problem == Problem::kZeroCount) {
+    lines.push_back(Fill(Pick(language, "第{c}个字符处的数字为0。", "A count of 0 at column {c}."),
+                         std::to_string(ColumnOf(a.equation, a.error.offset)), ""));
+  }
+  if (!a.reading.ok()) return lines;
+  ExplainAmbiguous(a, language, &lines);
+  if (a.code == 0) {
+    ExplainBalanced(a, language, &lines);
+  } else {
+    ExplainFailure(a, language, &lines);
+  }
+  ExplainTyped(a, language, &lines);
+  return lines;
+}
+
+}  // namespace varnex::notation

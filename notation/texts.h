@@ -1,0 +1,27 @@
+// What an answer says, in Chinese or English: the message of its code, with
+// what is wrong and where for a reading error, and the lines that explain it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notation/answer.h"
+#include "notation/json_answer.h"
+
+namespace varnex::notation {
+
+// The message of a code as the window shows it (UTF-8), and of the codes the
+// notation adds; "" for 0 and unknown codes.
+std::string_view CodeMessage(int code, Language language);
+
+// The answer's message: the code's message, followed for a reading error by
+// what is wrong and its column. "" for code 0.
+std::string Message(const Answer& answer, Language language);
+
+// The explanation, one line each: terms read by the bare-sign rule, an
+// element or the charge on one side only, why nothing balances, a family of
+// balancings, a smallest sum not established, typed coefficients.
+std::vector<std::string> Explanation(const Answer& answer, Language language);
+
+}  // namespace varnex::notation

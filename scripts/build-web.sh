@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# scripts/build-web.sh: builds the web page into build/web/ (index.html, its
+# style sheet and script, and varnex.js holding the WebAssembly) with Debian's
+# Emscripten; the Emscripten build tree is build/web-wasm/. Prints one line on
+# standard error; the whole log goes to build/logs/build-web.log.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mkdir -p "$root/build/logs"
+log="$root/build/logs/build-web.log"
+
+# Where the JSON answer comes from: "library" (notation/) or "standin".
+notation=library
+[ -f "$root/notation/json_answer.h" ] || notation=standin
+
+# Emscripten's tools need Debian's Node.js modules (acorn) when the node on
+# the path is not Debian's own.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+echo "Building the web page ($notation notation); log: $log" >&2
+if ! { emcmake cmake -S "$root/web" -B "$root/build/web-wasm" -DCMAKE_BUILD_TYPE=Release \
+         -DVARNEX_WEB_OUTPUT="$root/build/web" -DVARNEX_WEB_NOTATION="$notation" &&
+       cmake --build "$root/build/web-wasm" --parallel "$(nproc)"; } >"$log" 2>&1; then
+  echo "The web build failed; the last lines of $log:" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+fi

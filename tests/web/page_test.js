@@ -1,0 +1,376 @@
+// Tests of the web page in a real browser: Debian's Chromium, headless, driven
+// by puppeteer-core, with the page opened from build/web/index.html on disk
+// and the network switched off.
+//
+// Environment: VARNEX_WEB (the folder of index.html), VARNEX_CLI (varnex-cli,
+// for the comparison table), VARNEX_SHOTS (where the screenshots go),
+// CHROMIUM (the browser; /usr/bin/chromium by default). NODE_PATH holds the
+// npm packages of tests/web/package.json.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+const axe = require('axe-core');
+
+const webDir = path.resolve(process.env.VARNEX_WEB || 'build/web');
+const cli = process.env.VARNEX_CLI || 'build/varnex-cli';
+const shots = path.resolve(process.env.VARNEX_SHOTS || 'build');
+const pageUrl = pathToFileURL(path.join(webDir, 'index.html')).href;
+
+const DESKTOP = { width: 1024, height: 800 };
+const PHONE = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let browser;
+
+// A fresh page of its own browser context (its own storage), offline, that
+// records every request, console error and dialog.
+async function openPage(hash = '', viewport = DESKTOP) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const seen = { requests: [], errors: [], dialogs: [] };
+  page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('console', (message) => {
+    if (message.type() === 'error') seen.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => seen.errors.push(String(error)));
+  page.on('dialog', async (dialog) => {
+    seen.dialogs.push(dialog.message());
+    await dialog.dismiss();
+  });
+  await page.setOfflineMode(true);
+  await page.setViewport(viewport);
+  await page.goto(pageUrl + hash);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
+  return { page, context, seen };
+}
+
+async function readResult(page) {
+  return page.$eval('#result',
+                    (node) => ({ text: node.textContent, code: node.dataset.code ?? null }));
+}
+
+async function balanceByClick(page, equation) {
+  await page.$eval('#equation', (input) => { input.value = ''; });
+  await page.type('#equation', equation);
+  await page.click('#balance');
+  return readResult(page);
+}
+
+// The answers of varnex-cli --json, one object per equation.
+function cliAnswers(equations, language) {
+  const run = spawnSync(cli, ['--json', '--lang', language, '--', ...equations],
+                        { encoding: 'utf8' });
+  assert.ok(run.status === 0 || run.status === 1,
+            `${cli} failed: ${run.error || run.stderr}`);
+  const lines = run.stdout.split('\n').filter((line) => line);
+  assert.equal(lines.length, equations.length);
+  return lines.map((line) => JSON.parse(line));
+}
+
+async function axeViolations(page) {
+  await page.evaluate(axe.source);
+  const report = await page.evaluate(() => window.axe.run(document));
+  return report.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')),
+            `no page at ${webDir}: build it with scripts/build-web.sh`);
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    pipe: true,  // no debugging port: works without loopback networking
+    args: [
+      // Chromium's sandbox refuses to start as root.
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-default-apps',
+      '--disable-dev-shm-usage',
+    ],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+describe('balancing', () => {
+  it('balances on a click and on Enter, and resets', async () => {
+    const { page, context, seen } = await openPage();
+    assert.deepEqual(await balanceByClick(page, 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O'),
+                     { text: '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O', code: '0' });
+
+    await page.$eval('#equation', (input) => { input.value = ''; });
+    await page.type('#equation', 'Ca(OH)2+HCl=CaCl2+H2O');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await readResult(page), { text: 'Ca(OH)2+2HCl=CaCl2+2H2O', code: '0' });
+    // The rendering shows counts lowered and charges raised.
+    const rendered = () => page.$eval('#rendered', (node) => node.textContent);
+    assert.equal(await rendered(), 'Ca(OH)₂ + 2HCl = CaCl₂ + 2H₂O');
+    assert.deepEqual(await balanceByClick(page, 'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'),
+                     { text: 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O', code: '0' });
+    assert.equal(await rendered(), 'MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O');
+
+    await page.click('#reset');
+    assert.equal(await page.$eval('#equation', (input) => input.value), '');
+    assert.deepEqual(await readResult(page), { text: '', code: null });
+    assert.equal(await page.$eval('#rendered', (node) => node.hidden), true);
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  });
+
+  it('marks the offending character of an error', async () => {
+    const { page, context } = await openPage();
+    const cases = [
+      { equation: 'Ca(OH + H2O = CaO', code: '7', before: 'Ca', mark: '(' },
+      { equation: 'H2 + Xx = H2Xx', code: '23', before: 'H2 + ', mark: 'X' },
+      { equation: 'H2 + O2 = H2O $', code: '2', before: 'H2 + O2 = H2O ', mark: '$' },
+    ];
+    for (const { equation, code, before, mark } of cases) {
+      assert.equal((await balanceByClick(page, equation)).code, code, equation);
+      const marked = await page.$eval('#marked', (node) => ({
+        hidden: node.hidden,
+        text: node.querySelector('code').textContent,
+        before: node.querySelector('mark').previousSibling?.textContent ?? '',
+        mark: node.querySelector('mark').textContent,
+      }));
+      assert.deepEqual(marked, { hidden: false, text: equation, before, mark }, equation);
+    }
+    // A balanced answer leaves no mark behind.
+    await balanceByClick(page, 'H2+O2=H2O');
+    assert.equal(await page.$eval('#marked', (node) => node.hidden), true);
+    await context.close();
+  });
+
+  it('switches the language and remembers it', async () => {
+    const { page, context } = await openPage('#H2O%3DH2O2');
+    assert.equal(await page.$eval('html', (node) => node.lang), 'zh-CN');
+    assert.equal(await page.$eval('#balance', (node) => node.textContent), '配平');
+    assert.equal((await readResult(page)).text, '该式是一个错误的化学方程式，故不可能配平，请检查');
+
+    await page.click('#lang');
+    assert.equal(await page.$eval('html', (node) => node.lang), 'en');
+    assert.equal(await page.$eval('#balance', (node) => node.textContent), 'Balance');
+    // The answer on show follows the language.
+    assert.equal((await readResult(page)).text,
+                 'This chemical equation is wrong and cannot be balanced; check it');
+
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.$eval('#balance', (node) => node.textContent), 'Balance');
+    await page.click('#lang');
+    assert.equal(await page.$eval('#balance', (node) => node.textContent), '配平');
+    await context.close();
+  });
+});
+
+describe('the address', () => {
+  it('round-trips the equation through the # part', async () => {
+    const equation = 'Fe + O2 = Fe2O3';
+    const first = await openPage();
+    await balanceByClick(first.page, 'Fe+O2=Fe2O3');
+    const address = first.page.url();
+    assert.equal(new URL(address).hash, '#' + encodeURIComponent('Fe+O2=Fe2O3'));
+    const shown = await readResult(first.page);
+    await first.context.close();
+
+    // The address alone, in a new context, shows the same answer.
+    const second = await openPage(new URL(address).hash);
+    assert.equal(await second.page.$eval('#equation', (input) => input.value), 'Fe+O2=Fe2O3');
+    assert.deepEqual(await readResult(second.page), shown);
+
+    // Editing the address balances the new equation.
+    await second.page.evaluate((text) => { location.hash = encodeURIComponent(text); }, equation);
+    await second.page.waitForFunction(
+      (text) => document.getElementById('equation').value === text, {}, equation);
+    assert.deepEqual(await readResult(second.page), { text: '4Fe + 3O2 = 2Fe2O3', code: '0' });
+    await second.context.close();
+  });
+
+  it('hands a NUL byte of the address to the balancer, not a shortened text', async () => {
+    // "H2+O2=H2O" followed by NUL and more: cut at the NUL it would balance.
+    const { page, context } = await openPage('#H2%2BO2%3DH2O%00%2BX');
+    assert.notEqual((await readResult(page)).code, '0');
+    await context.close();
+  });
+
+  it('shows markup in the address as text and runs nothing', async () => {
+    const attack = '<img src=x onerror=alert(1)>';
+    const { page, context, seen } = await openPage('#' + encodeURIComponent(attack));
+    // Also the raw form, as a hand-edited address would carry it.
+    await page.evaluate(() => { location.hash = '<b>H2</b><script>alert(2)</script>'; });
+    await page.waitForFunction(() => document.getElementById('equation').value.startsWith('<b>'));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(seen.dialogs, []);
+    assert.equal(await page.$$eval('img, b, script:not([src])', (nodes) => nodes.length), 0);
+    assert.equal((await readResult(page)).code, '2');
+    assert.equal(await page.$eval('#marked mark', (node) => node.textContent), '<');
+
+    await page.goto(pageUrl + '#' + encodeURIComponent(attack));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.$eval('#equation', (input) => input.value), attack);
+    assert.deepEqual(seen.dialogs, []);
+    await context.close();
+  });
+});
+
+describe('the page', () => {
+  it('copies the result text', async () => {
+    const { page, context } = await openPage('#H2%2BO2%3DH2O');
+    // Records what the page hands to the clipboard.
+    await page.evaluate(() => {
+      window.copiedText = null;
+      navigator.clipboard.writeText = async (text) => { window.copiedText = text; };
+    });
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('copy-status').textContent !== '');
+    assert.equal(await page.evaluate(() => window.copiedText), '2H2+O2=2H2O');
+    assert.equal(await page.$eval('#copy-status', (node) => node.textContent), '已复制到剪贴板。');
+    await context.close();
+  });
+
+  it('works with the keyboard alone, with a visible focus', async () => {
+    const { page, context } = await openPage();
+    const focusOf = () => page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return {
+        id: element.id || element.textContent,
+        outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+      };
+    });
+    const order = [];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      const focus = await focusOf();
+      assert.ok(focus.outline, `no visible focus on ${focus.id}`);
+      order.push(focus.id);
+    }
+    // The copy button is disabled until there is a result, so it is skipped.
+    assert.deepEqual(order, ['lang', 'equation', 'balance', 'reset']);
+
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await focusOf()).id, 'equation');
+    await page.keyboard.type('Zn+HCl=ZnCl2+H2');
+    await page.keyboard.press('Enter');
+    assert.equal((await readResult(page)).text, 'Zn+2HCl=ZnCl2+H2');
+
+    // Space on Reset brings the focus back to the empty input; then an
+    // example is chosen with Tab and Enter.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');
+    assert.equal((await readResult(page)).text, '');
+    assert.equal((await focusOf()).id, 'equation');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+    const example = await focusOf();
+    assert.equal(example.id, 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O');
+    assert.ok(example.outline);
+    await page.keyboard.press('Enter');
+    assert.equal((await readResult(page)).text, '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O');
+    await context.close();
+  });
+
+  it('fits a 360 px phone screen', async () => {
+    const { page, context } = await openPage('#KMnO4%2BHCl%3DKCl%2BMnCl2%2BCl2%2BH2O', PHONE);
+    const layout = await page.evaluate(() => {
+      const inside = (id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return box.left >= 0 && box.right <= innerWidth;
+      };
+      return {
+        scrollWidth: document.documentElement.scrollWidth,
+        width: innerWidth,
+        inside: ['equation', 'balance', 'reset', 'result', 'copy', 'lang'].every(inside),
+      };
+    });
+    assert.equal(layout.width, 360);
+    assert.ok(layout.scrollWidth <= 360, `the page is ${layout.scrollWidth} px wide`);
+    assert.ok(layout.inside);
+    await page.screenshot({ path: path.join(shots, 'web-page-phone.png'), fullPage: true });
+    await context.close();
+  });
+
+  it('makes no network request and loads only its own files', async () => {
+    const { page, context, seen } = await openPage('#C2H6%2BO2%3DCO2%2BH2O');
+    await balanceByClick(page, 'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2');
+    await page.click('#lang');
+    const own = new Set(['index.html', 'page.css', 'page.js', 'varnex.js']
+      .map((file) => pathToFileURL(path.join(webDir, file)).href));
+    const foreign = seen.requests.filter((url) => !own.has(url.replace(/#.*$/, '')) &&
+                                                  !url.startsWith('data:'));
+    assert.deepEqual(foreign, []);
+    assert.deepEqual(seen.errors, []);
+    await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
+    await context.close();
+  });
+
+  it('weighs less than 1 MB with its code', () => {
+    const bytes = fs.readdirSync(webDir)
+      .reduce((sum, file) => sum + fs.statSync(path.join(webDir, file)).size, 0);
+    assert.ok(bytes < 1000000, `build/web holds ${bytes} bytes`);
+  });
+
+  it('has no accessibility violations', async () => {
+    const { page, context } = await openPage();
+    for (const equation of ['KMnO4+HCl=KCl+MnCl2+Cl2+H2O', 'H2 + O2 = H2O', 'H2O=H2O2']) {
+      await balanceByClick(page, equation);
+      assert.deepEqual(await axeViolations(page), [], `after ${equation}`);
+    }
+    await page.click('#lang');
+    assert.deepEqual(await axeViolations(page), [], 'in English');
+    await context.close();
+  });
+});
+
+describe('the same answers as varnex-cli --json', () => {
+  const equations = [
+    'KMnO4+HCl=KCl+MnCl2+Cl2+H2O',
+    'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O',
+    'Cu+HNO3=Cu(NO3)2+NO+H2O',
+    'CuSO4*5H2O=CuSO4+H2O',
+    'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2',
+    'C300H602+O2=CO2+H2O',
+    'H2+O2=H2O+Fe',
+    'H2O=H2O2',
+    'H2+O2+CO=H2O+CO2',
+    'h2+o2=h2o',
+    'H2+O2=H2O=H2O',
+    '2H2+O2=2H2O',
+    'Ca(OH=CaO+H2O',
+    'H0+O2=H2O',
+    'H2O',
+    '',
+    'Ｈ２＋Ｏ２＝Ｈ２Ｏ',
+    'NaOH + H2SO4 → Na2SO4 + H2O',
+  ];
+
+  for (const language of ['zh', 'en']) {
+    it(`gives the command line's code and text (${language})`, async () => {
+      const expected = cliAnswers(equations, language);
+      const { page, context } = await openPage();
+      if (language === 'en') await page.click('#lang');
+      for (const [index, equation] of equations.entries()) {
+        const shown = await balanceByClick(page, equation);
+        const want = expected[index];
+        assert.deepEqual(shown, {
+          text: want.code === 0 ? want.result : want.message,
+          code: String(want.code),
+        }, `for ${JSON.stringify(equation)}`);
+      }
+      await context.close();
+    });
+  }
+});
