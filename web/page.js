@@ -8,7 +8,7 @@
     zh: {
       title: '化学方程式配平',
       label: '化学方程式',
-      hint: '例如 KMnO4+HCl=KCl+MnCl2+Cl2+H2O，按 Enter 或“配平”。',
+      hint: '例如 KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O；离子写作 Fe^3+、MnO4^-，电子写作 e-。按 Enter 或“配平”。',
       balance: '配平',
       reset: '重置',
       answer: '结果',
@@ -29,7 +29,7 @@
     en: {
       title: 'Chemical equation balancer',
       label: 'Chemical equation',
-      hint: 'For example KMnO4+HCl=KCl+MnCl2+Cl2+H2O, then Enter or “Balance”.',
+      hint: 'For example KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O; ions as Fe^3+ or MnO4^-, an electron as e-. Then Enter or “Balance”.',
       balance: 'Balance',
       reset: 'Reset',
       answer: 'Result',
