@@ -380,10 +380,11 @@
   createVarnex().then((module) => {
     balanceJson = module.cwrap('varnex_balance_json', 'string',
                                ['array', 'number', 'number', 'number']);
-    document.body.dataset.ready = 'true';
     if (pending !== null) {
       pending = null;
       balance();
     }
+    document.body.dataset.ready = 'true';
+    performance.mark('varnex-ready');  // for measuring the load time
   }, loadFailed);
 })();
