@@ -204,7 +204,8 @@
   function showMarked(answer) {
     const column = answer.column;
     if (answer.code === 0 || !Number.isInteger(column) || column < 1) return;
-    const characters = Array.from(typeof answer.equation === 'string' ? answer.equation : input.value);
+    const typed = typeof answer.equation === 'string' ? answer.equation : input.value;
+    const characters = Array.from(typed);
     const at = column - 1;
     append(marked, null, TEXTS[language].markedLabel(column));
     const code = append(marked, 'code', '');

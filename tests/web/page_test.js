@@ -14,6 +14,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const http = require('node:http');
 const puppeteer = require('puppeteer-core');
 const axe = require('axe-core');
 
@@ -27,9 +28,10 @@ const PHONE = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, h
 
 let browser;
 
-// A fresh page of its own browser context (its own storage), offline, that
-// records every request, console error and dialog.
-async function openPage(hash = '', viewport = DESKTOP) {
+// A fresh page of its own browser context (its own storage), offline unless
+// it is served from a host, that records every request, console error and
+// dialog.
+async function openPage(hash = '', viewport = DESKTOP, url = pageUrl) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const seen = { requests: [], errors: [], dialogs: [] };
@@ -42,9 +44,9 @@ async function openPage(hash = '', viewport = DESKTOP) {
     seen.dialogs.push(dialog.message());
     await dialog.dismiss();
   });
-  await page.setOfflineMode(true);
+  await page.setOfflineMode(url === pageUrl);
   await page.setViewport(viewport);
-  await page.goto(pageUrl + hash);
+  await page.goto(url + hash);
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
   return { page, context, seen };
 }
@@ -318,6 +320,40 @@ describe('the page', () => {
     assert.deepEqual(foreign, []);
     assert.deepEqual(seen.errors, []);
     await context.close();
+  });
+
+  it('works from a static web server', async (t) => {
+    // A plain file server on the loopback interface, as any static host.
+    const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript' };
+    const server = http.createServer((request, response) => {
+      const file = path.join(webDir, path.basename(new URL(request.url, 'http://x').pathname));
+      fs.readFile(file, (error, data) => {
+        response.writeHead(error ? 404 : 200,
+                           { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+        response.end(error ? '' : data);
+      });
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', resolve);
+      });
+    } catch (error) {
+      t.skip(`no loopback networking here (${error.code})`);
+      return;
+    }
+    try {
+      const origin = `http://127.0.0.1:${server.address().port}`;
+      const hash = '#' + encodeURIComponent('Fe^3+ + e- = Fe^2+');
+      const { page, context, seen } = await openPage(hash, DESKTOP, `${origin}/index.html`);
+      assert.deepEqual(await readResult(page), { text: 'Fe^3+ + e- = Fe^2+', code: '0' });
+      assert.deepEqual(seen.requests.filter((url) => !url.startsWith(origin + '/') &&
+                                                     !url.startsWith('data:')), []);
+      assert.deepEqual(seen.errors, []);
+      await context.close();
+    } finally {
+      server.close();
+    }
   });
 
   it('weighs less than 1 MB with its code', () => {
