@@ -135,6 +135,9 @@ describe('balancing', () => {
       { equation: 'Ca(OH + H2O = CaO', code: '7', before: 'Ca', mark: '(' },
       { equation: 'H2 + Xx = H2Xx', code: '23', before: 'H2 + ', mark: 'X' },
       { equation: 'H2 + O2 = H2O $', code: '2', before: 'H2 + O2 = H2O ', mark: '$' },
+      // Columns count characters, not bytes or UTF-16 units.
+      { equation: 'H₂ + O₂ = H₂O $', code: '2', before: 'H₂ + O₂ = H₂O ', mark: '$' },
+      { equation: 'H2 = H2 🧪 x', code: '2', before: 'H2 = H2 ', mark: '🧪' },
     ];
     for (const { equation, code, before, mark } of cases) {
       assert.equal((await balanceByClick(page, equation)).code, code, equation);
