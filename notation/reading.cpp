@@ -14,7 +14,7 @@ constexpr int kMaxDepth = 64;
 class Reader {
  public:
   Reader(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out)
-      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out) {}
+      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out), m_raw(out->scratch) {}
 
   void Run();
 
@@ -92,7 +92,7 @@ class Reader {
   uint32_t m_end = 0;   // end of the equation: trailing spaces and a final "。" left out
   uint32_t m_pos = 0;
   uint32_t m_pendingDigit = 0;  // offset of a last digit left for the charge, or 0
-  std::vector<ElementCount> m_raw;  // one entry per symbol of the current term
+  std::vector<ElementCount>& m_raw;  // one entry per symbol of the current term
 };
 
 uint32_t Reader::ArrowEnd(uint32_t p) const {
@@ -442,7 +442,7 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
       p = At(p).end;  // the closing bracket
       const uint32_t multiplierAt = p;
       int64_t multiplier;
-      if (!ParseCount(p, t, false, &multiplier)) return false;
+      if (!ParseCount(p, t, firstPart && depth == 0 && units == 0, &multiplier)) return false;
       if (!Multiply(groupBegin, multiplier, multiplierAt)) return false;
       ++units;
     } else if (g.kind == G::kClose) {
@@ -455,7 +455,13 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
       if (g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kSpace || ArrowEnd(p) != 0) {
         return Fail(7, Problem::kUnclosedBracket, openAt, At(openAt).end - openAt);
       }
-      return Unexpected(p, 7, Problem::kUnclosedBracket);
+      const Glyph open = At(openAt);
+      if (open.ascii == '{' && g.kind == G::kDigit && units == 0) {
+        // "{3}": a charge without its sign.
+        return Fail(kErrChargeForm, Problem::kChargeWithoutSign, openAt, open.end - openAt);
+      }
+      if (g.kind == G::kBad || g.kind == G::kOther) return Unexpected(p, 7, Problem::kUnclosedBracket);
+      return Fail(7, Problem::kUnclosedBracket, openAt, open.end - openAt);
     } else if (g.kind == G::kLower) {
       return Fail(3, Problem::kLetterCase, p, g.end - p);
     } else {
@@ -465,8 +471,8 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
 }
 
 // A count after a symbol or a group: digits, subscript digits or none (1).
-// ambiguousShape: the unit is a lone element symbol at the start of the
-// term, so "Fe3+" may mean Fe³⁺.
+// ambiguousShape: the unit (a symbol or a group) is the first of the term,
+// so "Fe3+" may mean Fe³⁺ and "[Fe(CN)6]4-" [Fe(CN)₆]⁴⁻.
 bool Reader::ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* value) {
   const Glyph g = At(p);
   if (g.kind == G::kSubDigit) return ParseNumber(p, G::kSubDigit, kMaxCount, value);

@@ -74,6 +74,9 @@ struct Reading {
   int reactants = 0;
   bool anyAmbiguous = false;
   ReadError error;
+  // The reader's working list (one entry per symbol of a term), kept here so
+  // that a Reading used again allocates nothing.
+  std::vector<ElementCount> scratch;
 
   bool ok() const { return error.code == 0; }
   std::string_view TermText(const Term& t) const {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "notation/json_answer.h"
+
 extern char** environ;
 
 namespace {
@@ -99,32 +101,32 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
     std::string out;
     int status;
   } cases[] = {
-      {{"H2+O2=H2O"}, "", "2H2+O2=2H2O\n", 0},
-      {{"KMnO4+HCl=KCl+MnCl2+Cl2+H2O"}, "", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O\n", 0},
+      {{"--strict", "H2+O2=H2O"}, "", "2H2+O2=2H2O\n", 0},
+      {{"--strict", "KMnO4+HCl=KCl+MnCl2+Cl2+H2O"}, "", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O\n", 0},
       // One line per equation in order; one rejected equation makes the status 1.
-      {{"H2+O2=H2O", "", "Ca(OH)2+HCl=CaCl2+H2O"},
+      {{"--strict", "H2+O2=H2O", "", "Ca(OH)2+HCl=CaCl2+H2O"},
        "",
        "2H2+O2=2H2O\n方程式不能为空\nCa(OH)2+2HCl=CaCl2+2H2O\n",
        1},
-      {{"--lang", "en", "H2O=H2O2", "2h2+O2"},
+      {{"--strict", "--lang", "en", "H2O=H2O2", "2h2+O2"},
        "",
        "This chemical equation is wrong and cannot be balanced; check it\n"
        "Element symbols are written wrongly, for example in the wrong letter case\n",
        1},
       // Arguments win over standard input; "-" among them is an equation.
-      {{"H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
-      {{"--", "-x"}, "", "方程式中存在有非法字符\n", 1},
+      {{"--strict", "H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
+      {{"--strict", "--", "-x"}, "", "方程式中存在有非法字符\n", 1},
       // Standard input: "\r\n" and "\n" lines, an empty line, no final terminator.
-      {{},
+      {{"--strict"},
        "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2",
        "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n",
        1},
-      {{"-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
-      {{"--lang=en"},
+      {{"--strict", "-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
+      {{"--strict", "--lang=en"},
        std::string("H2+O2=H2\0O\n", 11),
        "The equation contains illegal characters\n",
        1},
-      {{}, "", "", 0},
+      {{"--strict"}, "", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
@@ -136,7 +138,8 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
 }
 
 TEST(CliProgram, JsonLines) {
-  const RunResult run = RunCli({"--json", "--lang", "en"}, "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
+  const RunResult run =
+      RunCli({"--strict", "--json", "--lang", "en"}, "H2+O2=H2O\n\xff\xfe=H2\nH2O=H2O2\n");
   EXPECT_EQ(run.status, 1);
   std::istringstream lines(run.out);
   std::vector<nlohmann::json> objects;
@@ -144,8 +147,10 @@ TEST(CliProgram, JsonLines) {
     ASSERT_NO_THROW(objects.push_back(nlohmann::json::parse(line))) << line;
   }
   ASSERT_EQ(objects.size(), 3u);
-  EXPECT_EQ(objects[0],
-            nlohmann::json::parse(R"({"equation":"H2+O2=H2O","code":0,"result":"2H2+O2=2H2O"})"));
+  EXPECT_EQ(objects[0]["equation"], "H2+O2=H2O");
+  EXPECT_EQ(objects[0]["code"], 0);
+  EXPECT_EQ(objects[0]["result"], "2H2+O2=2H2O");
+  EXPECT_EQ(objects[0]["coefficients"], nlohmann::json::parse("[2,1,2]"));
   EXPECT_EQ(objects[1]["equation"], "\xEF\xBF\xBD\xEF\xBF\xBD=H2");
   EXPECT_EQ(objects[1]["code"], 2);
   EXPECT_EQ(objects[1]["message"], "The equation contains illegal characters");
@@ -156,7 +161,8 @@ TEST(CliProgram, JsonLines) {
 // A line of 10 MB is one equation, and the lines after it keep their order.
 TEST(CliProgram, VeryLongLine) {
   const std::string longLine = std::string(10 << 20, 'H') + "=H";
-  const RunResult run = RunCli({"--lang", "en"}, "H2+O2=H2O\n" + longLine + "\nH2+O2=H2O\n");
+  const RunResult run =
+      RunCli({"--strict", "--lang", "en"}, "H2+O2=H2O\n" + longLine + "\nH2+O2=H2O\n");
   EXPECT_EQ(run.out,
             "2H2+O2=2H2O\n"
             "The equation is too long: each side may have at most 49 characters and at most 20 "
@@ -255,3 +261,97 @@ TEST(CliProgram, UsageErrorsHelpAndVersion) {
 }
 
 }  // namespace
+
+namespace textbook {
+
+using varnex::notation::BalanceToJson;
+using varnex::notation::Language;
+
+// Textbook notation is the default: each answer keeps the text as typed.
+TEST(CliProgram, TextbookNotation) {
+  static const struct {
+    Args args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O"},
+       "",
+       "MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O\n",
+       "",
+       0},
+      {{"H2 + O2 -> H2O", "CuSO4·5H2O = CuSO4 + H2O", "Fe(s) + O2(g) = Fe2O3(s)"},
+       "",
+       "2H2 + O2 -> 2H2O\nCuSO4·5H2O = CuSO4 + 5H2O\n4Fe(s) + 3O2(g) = 2Fe2O3(s)\n",
+       "",
+       0},
+      // In a batch, empty lines and comments pass through and are no failure.
+      {{},
+       "# ions\nNa++Cl-=NaCl\n\n  \nH2 + O2 = H2O\n",
+       "# ions\nNa++Cl-=NaCl\n\n  \n2H2 + O2 = 2H2O\n",
+       "",
+       0},
+      {{"--lang", "en", "H2 + O2 = H2O + Xx", "H2+O2=H2O"},
+       "",
+       "Unknown element symbol: \"Xx\" at column 17\n2H2+O2=2H2O\n",
+       "",
+       1},
+      // Several independent balancings: a warning on standard error.
+      {{"H2+O2=H2O+H2O2"},
+       "",
+       "3H2+2O2=2H2O+H2O2\n",
+       "varnex-cli: H2+O2=H2O+H2O2: 2 independent balancings; the answer is one of them "
+       "(--explain lists them)\n",
+       0},
+      {{"Cu + Ag+ = Cu2+ + Ag"},
+       "",
+       "Cu + 2Ag+ = Cu2+ + 2Ag\n",
+       "varnex-cli: Cu + Ag+ = Cu2+ + Ag: read Cu2+ as Cu²⁺\n",
+       0},
+      {{"--explain", "--lang", "en", "2H2 + 2O2 -> 2H2O", "C6H12O6=CO2+H2O+O2"},
+       "",
+       "2H2 + O2 -> 2H2O\n"
+       "  The typed coefficients do not balance: O: 4 left, 2 right.\n"
+       "This chemical equation is wrong and cannot be balanced; check it\n"
+       "  O2 balances only on the other side of the arrow: it belongs on the left.\n",
+       "",
+       1},
+      // --strict: the window's rules, where spaces are illegal and nothing passes through.
+      {{"--strict"}, "H2 + O2 = H2O\n\n", "方程式中存在有非法字符\n方程式不能为空\n", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args) + " " + testing::PrintToString(c.input));
+    const RunResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+// The web page calls BalanceToJson; the command line prints exactly what it
+// returns, in both modes and languages.
+TEST(CliProgram, JsonIsBalanceToJson) {
+  const std::vector<std::string> equations = {
+      "H2+O2=H2O",          "Fe^3+ + e- = Fe^2+", "H2+O2=H2O+H2O2", "h2o",
+      "H2 + O2 = H2O + Xx", "",                   "\xff=H",         "C6H12O6=CO2+H2O+O2",
+  };
+  std::string input;
+  for (const std::string& e : equations) input += e + "\n";
+  for (bool strict : {false, true}) {
+    for (Language language : {Language::kChinese, Language::kEnglish}) {
+      Args args{"--json", "--lang", language == Language::kEnglish ? "en" : "zh"};
+      if (strict) args.push_back("--strict");
+      const RunResult run = RunCli(args, input);
+      std::string expected;
+      for (const std::string& e : equations) {
+        expected += e.empty() && !strict ? R"({"equation":"","skipped":true})"
+                                         : BalanceToJson(e, language, strict);
+        expected += "\n";
+      }
+      EXPECT_EQ(run.out, expected) << (strict ? "strict" : "textbook");
+    }
+  }
+}
+
+}  // namespace textbook

@@ -5,7 +5,7 @@
 //
 // Generates COUNT lines (valid, invalid and over-limit equations, random
 // bytes, empty lines, CRLF endings and one line of 10 MB), pipes them into
-// `VARNEX_CLI --json` and checks that every line gets exactly one answer, in
+// `VARNEX_CLI --strict --json` (the window's rules and codes) and checks that every line gets exactly one answer, in
 // order, with the expected code and result. Then runs the same mix with a
 // tenth of the lines and compares the peak resident set sizes of the two
 // processes: memory must not grow with the number of lines.
@@ -290,7 +290,7 @@ int Launch(const char* cli) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(3);
-    execl(cli, cli, "--json", static_cast<char*>(nullptr));
+    execl(cli, cli, "--strict", "--json", static_cast<char*>(nullptr));
     std::perror("exec");
     _exit(127);
   }

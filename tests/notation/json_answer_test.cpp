@@ -1,0 +1,94 @@
+#include "notation/json_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/exact_number.h"
+#include "notation/decimal.h"
+
+namespace varnex::notation {
+namespace {
+
+nlohmann::json Parse(const std::string& line) {
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  return nlohmann::json::parse(line);
+}
+
+TEST(NotationJson, BalancedIonEquation) {
+  const nlohmann::json j =
+      Parse(BalanceToJson("Fe^3+(aq) + 2e- = Fe(s)", Language::kEnglish, false));
+  EXPECT_EQ(j["code"], 0);
+  EXPECT_EQ(j["result"], "Fe^3+(aq) + 3e- = Fe(s)");
+  EXPECT_EQ(j["coefficients"], nlohmann::json::parse("[1,3,1]"));
+  EXPECT_EQ(j["smallest"], true);
+  EXPECT_EQ(j["typed_balanced"], false);
+  EXPECT_EQ(j["display"], "Fe³⁺(aq) + 3e⁻ = Fe(s)");
+  EXPECT_EQ(j["explanation"], "The typed coefficients do not balance: charge: +1 left, 0 right.");
+  ASSERT_EQ(j["terms"].size(), 3u);
+  EXPECT_EQ(j["terms"][0], nlohmann::json::parse(
+                               R"j({"text":"Fe^3+(aq)","read_as":"Fe³⁺(aq)","elements":{"Fe":1},)j"
+                               R"j("charge":3,"state":"aq","side":"left"})j"));
+  EXPECT_EQ(j["terms"][1]["typed_coefficient"], 2);
+  EXPECT_EQ(j["terms"][1]["electron"], true);
+  EXPECT_EQ(j["terms"][2]["side"], "right");
+  EXPECT_FALSE(j.contains("family"));
+  EXPECT_FALSE(j.contains("message"));
+}
+
+TEST(NotationJson, ElementsInOrderOfFirstAppearance) {
+  const std::string line = BalanceToJson("CuSO4·5H2O = CuSO4 + H2O", Language::kEnglish, false);
+  EXPECT_NE(line.find(R"("elements":{"Cu":1,"S":1,"O":9,"H":10})"), std::string::npos) << line;
+}
+
+TEST(NotationJson, FamilyAndErrors) {
+  const nlohmann::json family = Parse(BalanceToJson("H2+O2=H2O+H2O2", Language::kChinese, false));
+  EXPECT_EQ(family["family"], nlohmann::json::parse("[[2,1,2,0],[1,1,0,1]]"));
+  EXPECT_EQ(family["explanation"].get<std::string>().find("此方程式有2组独立的配平"), 0u);
+
+  const nlohmann::json error = Parse(BalanceToJson("Ca(OH2 = CaO", Language::kEnglish, false));
+  EXPECT_EQ(error["code"], 7);
+  EXPECT_EQ(error["column"], 3);
+  EXPECT_FALSE(error.contains("terms"));
+
+  const nlohmann::json none = Parse(BalanceToJson("H2O = H2O2", Language::kEnglish, false));
+  EXPECT_EQ(none["code"], 10);
+  EXPECT_TRUE(none.contains("explanation"));
+  EXPECT_TRUE(none.contains("terms"));
+}
+
+// Coefficients beyond 64 bits are JSON numbers written in full.
+TEST(NotationJson, CoefficientsOfAnySize) {
+  const std::string line = BalanceToJson("CH2O = C999999937 + H999999929 + O999999893",
+                                         Language::kEnglish, false);
+  const BigInt a = BigInt(999999937) * 999999929 * 999999893;
+  const std::string expected = "\"coefficients\":[" + Decimal(a) + "," +
+                               Decimal(a / 999999937) + "," + Decimal(2 * a / 999999929) + "," +
+                               Decimal(a / 999999893) + "]";
+  EXPECT_NE(line.find(expected), std::string::npos) << line;
+  EXPECT_NO_THROW(Parse(line));
+}
+
+TEST(NotationJson, StrictKeepsTheWindowsFields) {
+  const nlohmann::json j = Parse(BalanceToJson("H2 + O2 = H2O", Language::kEnglish, true));
+  EXPECT_EQ(j["code"], 2);
+  EXPECT_EQ(j["message"], "The equation contains illegal characters");
+  EXPECT_FALSE(j.contains("column"));
+  const nlohmann::json ok = Parse(BalanceToJson("H2+O2=H2O", Language::kEnglish, true));
+  EXPECT_EQ(ok["result"], "2H2+O2=2H2O");
+  EXPECT_EQ(ok["coefficients"], nlohmann::json::parse("[2,1,2]"));
+}
+
+TEST(NotationJson, AnyBytesGiveValidJson) {
+  for (const std::string& text :
+       {std::string("\xff\xfe=H2"), std::string("H2\0O=H2", 7), std::string("\"\\\n\t=H")}) {
+    for (bool strict : {false, true}) {
+      SCOPED_TRACE(text);
+      EXPECT_NO_THROW(Parse(BalanceToJson(text, Language::kEnglish, strict)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnex::notation
