@@ -32,12 +32,16 @@ void Warn(std::string_view equation, const notation::Answer& answer, std::ostrea
     err << "varnex-cli: " << equation << ": " << answer.dimension
         << " independent balancings; the answer is one of them (--explain lists them)\n";
   }
-  if (!answer.reading.ok()) return;
+  if (!answer.reading.ok() || !answer.reading.anyAmbiguous) return;
+  const char* separator = ": read ";
+  err << "varnex-cli: " << equation;
   for (const notation::Term& t : answer.reading.terms) {
     if (!t.ambiguous) continue;
-    err << "varnex-cli: " << equation << ": read " << answer.reading.TermText(t) << " as "
-        << notation::DisplayTerm(answer.reading, t) << '\n';
+    err << separator << answer.reading.TermText(t) << " as "
+        << notation::DisplayTerm(answer.reading, t);
+    separator = ", ";
   }
+  err << '\n';
 }
 
 // Balances one equation and writes its line at once: a person at a terminal

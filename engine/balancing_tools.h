@@ -27,7 +27,7 @@ struct Work {
 
 // The least work the first relaxation of a search may use, whatever is left:
 // whether any positive balancing exists must always be settled.
-inline constexpr uint64_t kRootWorkFloor = 20 * kDefaultWork;
+inline constexpr uint64_t kRootWorkFloor = kDefaultWork;
 
 // A dense matrix of whole numbers, row by row.
 struct IntMatrix {
@@ -49,6 +49,11 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 // Whole-number rows without a common factor spanning {x : m x = 0}, one per
 // free column of the reduced form, the free coordinate positive.
 Balancings KernelRows(const IntMatrix& m);
+// The same from a matrix ReduceRows has already reduced, with its pivots.
+Balancings KernelOfReduced(const IntMatrix& reduced, const std::vector<int>& pivotCol);
+
+// The greatest common divisor, non-negative; fast when one is much shorter.
+BigInt Gcd(BigInt a, BigInt b);
 
 // Divides v by the greatest common factor of its entries; false when all are 0.
 bool MakePrimitive(std::vector<BigInt>* v);
@@ -62,6 +67,10 @@ struct LinearProgram {
   std::vector<BigInt> lower;
   std::vector<BigInt> upper;
   std::vector<char> hasUpper;
+  // eq in machine words, filled by the solver the first time (state 1), or
+  // state -1 when an entry does not fit. Reset machineState when eq changes.
+  mutable std::vector<int64_t> machineEq;
+  mutable int machineState = 0;
 };
 
 enum class LpStatus { kOptimal, kInfeasible, kUnbounded, kOutOfWork };
@@ -82,7 +91,8 @@ bool MinimiseWhole(const LinearProgram& lp, Work* work, std::vector<BigInt>* inc
                    bool* proven);
 
 // The smallest-sum balancing with every coefficient a positive whole number,
-// of {x : eq x = 0} (eq reduced, one row per independent condition), ties
+// of {x : eq x = 0} (rows may depend on each other; short entries make the
+// programs cheap), ties
 // going to the lexicographically smallest. False when there is none; then
 // *proven is false if the work ran out before that was settled.
 bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coefficients,
@@ -94,10 +104,29 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
 int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std::vector<int>& flip,
                    Work* work);
 
-// Independent balancings with non-negative coefficients and inclusion-minimal
-// support (extreme rays of the cone of non-negative balancings), fewest terms
-// first, chosen from the span of kernel (d rows). At most d of them.
-Balancings MinimalSupportBalancings(const Balancings& kernel, Work* work);
+// At most d independent balancings of c with non-negative coefficients and
+// inclusion-minimal support (the extreme rays of the cone of non-negative
+// balancings), those with the fewest terms first; eq is the signed
+// composition, d the number of independent balancings. All d of them when c has a positive
+// balancing and the work lasts.
+Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, int d, Work* work);
+
+// Entries of a machine-word matrix stay below this in absolute value.
+inline constexpr int64_t kMachineLimit = int64_t(1) << 62;
+
+// ReduceRows in 64-bit integers on a rows x cols matrix, row by row; returns
+// the rank, or -1 when a number would overflow.
+int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol);
+
+// The balancing, without common factor and with its first free coordinate
+// positive, of a reduced matrix of rank cols - 1; false on overflow or
+// another rank.
+bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, int64_t* x);
+
+// The common case in 64-bit integers: true, with the coefficients, when the
+// balancings of c are one line with every coefficient positive; false when
+// that is not so or the numbers outgrow 64 bits (the exact path decides).
+bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients);
 
 // The signed composition: rows the elements, terms right of the arrow negated.
 IntMatrix SignedComposition(const Composition& c, int skipRow = -1);

@@ -95,16 +95,17 @@ std::vector<int> OtherSide(const IntMatrix& eq, const Balancings& kernel,
 // which some balancing exists; -1 when no single element is to blame.
 int UnequalElement(const Composition& c, Work* work) {
   int fallback = -1;
+  // An elimination costs about rows x terms x rank steps in big numbers.
+  const uint64_t elimination =
+      20 * uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(std::min(c.elements, c.terms)) + 1;
   for (int e = 0; e < c.elements; ++e) {
-    if (!work->Spend(uint64_t(c.elements) * uint64_t(c.terms) + 1)) break;
-    const IntMatrix rest = balancing::SignedComposition(c, e);
-    const Balancings kernel = balancing::KernelRows(rest);
-    if (kernel.empty()) continue;
-    if (fallback < 0) fallback = e;
-    std::vector<char> skip(size_t(c.terms), 0);
-    IntMatrix reduced = rest;
+    if (!work->Spend(elimination)) break;
+    IntMatrix reduced = balancing::SignedComposition(c, e);
     std::vector<int> pivots;
     balancing::ReduceRows(&reduced, &pivots);
+    if (reduced.rows == c.terms) continue;  // still no balancing at all
+    if (fallback < 0) fallback = e;
+    std::vector<char> skip(size_t(c.terms), 0);
     const int r = balancing::PositiveExists(reduced, skip, {}, work);
     if (r > 0) return e;
     if (r < 0) break;
@@ -122,11 +123,19 @@ Balancings NullSpaceBasis(const Composition& c) {
 BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
   BalanceAnswer answer;
   if (!WellFormed(c) || c.terms == 0) return answer;
+  if (balancing::SingleBalancingInMachineWords(c, &answer.coefficients)) {
+    answer.kind = BalanceKind::kBalanced;
+    answer.dimension = 1;
+    return answer;
+  }
   Work work{workLimit};
-  IntMatrix eq = balancing::SignedComposition(c);
+  // The linear programs take the composition as it is: its entries are
+  // small and sparse, where the reduced rows' are minors, far longer.
+  const IntMatrix eq = balancing::SignedComposition(c);
+  IntMatrix reduced = eq;
   std::vector<int> pivots;
-  balancing::ReduceRows(&eq, &pivots);
-  const Balancings kernel = balancing::KernelRows(eq);
+  balancing::ReduceRows(&reduced, &pivots);
+  const Balancings kernel = balancing::KernelOfReduced(reduced, pivots);
   const int d = int(kernel.size());
   answer.dimension = d;
   if (d == 0) {
@@ -146,12 +155,25 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
       for (const BigInt& x : v) answer.coefficients.push_back(abs(x));
       return answer;
     }
+  } else if (!AlwaysZero(kernel, c.terms).empty()) {
+    // A term 0 in every balancing: no positive one, and no program needed.
   } else {
+    // A quarter of the work is kept for the independent reactions.
     bool proven = true;
-    if (balancing::SmallestPositive(eq, &work, &answer.coefficients, &proven)) {
+    const uint64_t kept = work.left / 4;
+    work.left -= kept;
+    const bool positive = balancing::SmallestPositive(eq, &work, &answer.coefficients, &proven);
+    work.left += kept;
+    answer.smallestProven = proven;
+    if (positive) {
       answer.kind = BalanceKind::kFamily;
-      answer.smallestProven = proven;
-      answer.family = balancing::MinimalSupportBalancings(kernel, &work);
+      answer.family = balancing::MinimalSupportBalancings(c, eq, d, &work);
+      return answer;
+    }
+    if (!proven) {
+      // Not even settled whether a positive balancing exists.
+      answer.kind = BalanceKind::kNotPositive;
+      answer.alwaysZero = AlwaysZero(kernel, c.terms);
       return answer;
     }
   }
@@ -178,8 +200,6 @@ bool SmallestBalancing(const Balancings& basis, uint64_t workLimit,
   for (size_t r = 0; r < complement.size(); ++r) {
     for (int t = 0; t < n; ++t) eq.at(int(r), t) = complement[r][size_t(t)];
   }
-  std::vector<int> pivots;
-  balancing::ReduceRows(&eq, &pivots);
   Work work{workLimit};
   return balancing::SmallestPositive(eq, &work, coefficients, proven);
 }

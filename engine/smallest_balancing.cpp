@@ -62,51 +62,78 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
   bool have = !incumbent->empty();
   BigInt best = have ? Dot(root.cost, *incumbent) : BigInt(0);
   LinearProgram lp = root;
-  std::vector<Bounds> stack;
-  stack.push_back(Bounds{root.lower, root.upper, root.hasUpper});
-  LpPoint point;
-  while (!stack.empty()) {
-    if (!work->Spend(1)) {
+
+  // A node: its bounds, the optimum of its relaxation and the least whole
+  // cost that relaxation allows.
+  struct Node {
+    Bounds bounds;
+    LpPoint point;
+    BigInt floorCost;
+  };
+  // Solves the relaxation within bounds; false when it is infeasible, or
+  // when the work ran out (*proven is then false). Whole optima become the
+  // incumbent at once.
+  auto evaluate = [&](Bounds bounds, Node* node) -> bool {
+    lp.lower = std::move(bounds.lower);
+    lp.upper = std::move(bounds.upper);
+    lp.hasUpper = std::move(bounds.hasUpper);
+    const LpStatus status = SolveLinearProgram(lp, work, &node->point);
+    node->bounds = Bounds{std::move(lp.lower), std::move(lp.upper), std::move(lp.hasUpper)};
+    if (status == LpStatus::kOutOfWork) *proven = false;
+    if (status != LpStatus::kOptimal) return false;
+    const BigInt& den = node->point.denominator;
+    const BigInt value = Dot(root.cost, node->point.numerators);
+    node->floorCost = -FloorDiv(-value, den);
+    // Whole points have whole cost: nothing here beats the best unless its
+    // relaxation goes below it by a whole unit.
+    if (have && node->floorCost >= best) return false;
+    bool whole = true;
+    for (const BigInt& x : node->point.numerators) whole = whole && x % den == 0;
+    if (!whole) return true;
+    incumbent->resize(node->point.numerators.size());
+    for (size_t j = 0; j < incumbent->size(); ++j)
+      (*incumbent)[j] = node->point.numerators[j] / den;
+    best = value / den;
+    have = true;
+    return false;
+  };
+
+  std::vector<Node> stack(1);
+  if (!evaluate(Bounds{root.lower, root.upper, root.hasUpper}, &stack[0])) stack.clear();
+  while (!stack.empty() && *proven) {
+    // Copying bounds and reading the point cost a few steps per term.
+    if (!work->Spend(4 * root.lower.size() + 1)) {
       *proven = false;
       break;
     }
-    Bounds node = std::move(stack.back());
+    Node node = std::move(stack.back());
     stack.pop_back();
-    lp.lower = std::move(node.lower);
-    lp.upper = std::move(node.upper);
-    lp.hasUpper = std::move(node.hasUpper);
-    const LpStatus status = SolveLinearProgram(lp, work, &point);
-    if (status == LpStatus::kOutOfWork) {
-      *proven = false;
-      break;
-    }
-    if (status != LpStatus::kOptimal) continue;
-    const BigInt& den = point.denominator;
-    const BigInt value = Dot(root.cost, point.numerators);
-    // Whole points have whole cost: a node whose relaxation cannot go below
-    // the best by a whole unit holds nothing better.
-    if (have && -FloorDiv(-value, den) >= best) continue;
+    if (have && node.floorCost >= best) continue;
+    const BigInt& den = node.point.denominator;
     int split = -1;
-    for (size_t j = 0; j < point.numerators.size() && split < 0; ++j) {
-      if (point.numerators[j] % den != 0) split = int(j);
+    for (size_t j = 0; j < node.point.numerators.size() && split < 0; ++j) {
+      if (node.point.numerators[j] % den != 0) split = int(j);
     }
-    if (split < 0) {
-      incumbent->resize(point.numerators.size());
-      for (size_t j = 0; j < point.numerators.size(); ++j) {
-        (*incumbent)[j] = point.numerators[j] / den;
-      }
-      best = value / den;
-      have = true;
-      continue;
+    const BigInt down = FloorDiv(node.point.numerators[size_t(split)], den);
+    Bounds upBounds = node.bounds;
+    upBounds.lower[size_t(split)] = down + 1;
+    Bounds downBounds = std::move(node.bounds);
+    downBounds.upper[size_t(split)] = down;
+    downBounds.hasUpper[size_t(split)] = 1;
+    Node low, up;
+    const bool lowOpen = evaluate(std::move(downBounds), &low);
+    const bool upOpen = evaluate(std::move(upBounds), &up);
+    if (!*proven) break;
+    // The child searched first goes on top: before any whole point is known
+    // the upper one, which leads to one soonest; after, the lower bound.
+    const bool upFirst = upOpen && (!lowOpen || !have || up.floorCost < low.floorCost);
+    if (upFirst) {
+      if (lowOpen) stack.push_back(std::move(low));
+      stack.push_back(std::move(up));
+    } else {
+      if (upOpen) stack.push_back(std::move(up));
+      if (lowOpen) stack.push_back(std::move(low));
     }
-    const BigInt down = FloorDiv(point.numerators[size_t(split)], den);
-    Bounds up{lp.lower, lp.upper, lp.hasUpper};
-    up.lower[size_t(split)] = down + 1;
-    stack.push_back(std::move(up));
-    Bounds low{std::move(lp.lower), std::move(lp.upper), std::move(lp.hasUpper)};
-    low.upper[size_t(split)] = down;
-    low.hasUpper[size_t(split)] = 1;
-    stack.push_back(std::move(low));
   }
   return have;
 }
@@ -115,6 +142,13 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
                       bool* proven) {
   const int n = eq.cols;
   *proven = true;
+  // A row with one entry (an element in one term only) leaves that term 0 in
+  // every balancing: no positive one, and no program needed.
+  for (int i = 0; i < eq.rows; ++i) {
+    int entries = 0;
+    for (int j = 0; j < n && entries < 2; ++j) entries += eq.at(i, j) != 0 ? 1 : 0;
+    if (entries == 1) return false;
+  }
   LinearProgram lp;
   lp.eq = eq;
   lp.rhs.assign(size_t(eq.rows), BigInt(0));
@@ -165,6 +199,7 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
   }
   LinearProgram tie = lp;
   tie.eq = IntMatrix(eq.rows + 1, n);
+  tie.machineState = 0;
   for (int i = 0; i < eq.rows; ++i) {
     for (int j = 0; j < n; ++j) tie.eq.at(i, j) = eq.at(i, j);
   }

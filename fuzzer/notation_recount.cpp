@@ -66,7 +66,7 @@ class TermReader {
       *why = "superscript digits without a sign";
       return false;
     }
-    for (const char* state : {"(s)", "(l)", "(g)", "(aq)"}) {
+    for (const char* state : {"(s)", "(l)", "(g)", "(aq)", "(稀)", "(浓)"}) {
       const std::vector<std::string> s = Characters(state);
       bool match = m_p + s.size() <= m_c.size();
       for (size_t i = 0; match && i < s.size(); ++i) match = m_c[m_p + i] == s[i];

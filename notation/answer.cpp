@@ -38,6 +38,7 @@ bool WindowAnswers(int code) {
 // grammar starts with a digit.
 std::vector<BigInt> WindowCoefficients(std::string_view result) {
   std::vector<BigInt> coefficients;
+  coefficients.reserve(16);
   size_t p = 0;
   while (p <= result.size()) {
     BigInt c = 0;
@@ -99,6 +100,7 @@ int64_t CountOf(const Reading& r, const Term& t, int element) {
 
 Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
   rows->clear();
+  rows->reserve(16);
   bool charged = false;
   for (const Term& t : r.terms) {
     for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
@@ -189,6 +191,15 @@ void ExplainWindowAnswer(Answer* a) {
       const BalanceAnswer b = SolveBalance(c);
       a->dimension = b.dimension;
       a->family = b.family;
+      BigInt windowSum = 0, smallestSum = 0;
+      for (const BigInt& v : a->coefficients) windowSum += v;
+      for (const BigInt& v : b.coefficients) smallestSum += v;
+      if (b.coefficients.size() == a->coefficients.size() && smallestSum < windowSum) {
+        a->smallest = false;
+        a->smallestCoefficients = b.coefficients;
+      } else if (!b.smallestProven) {
+        a->smallest = false;
+      }
     }
   }
 }

@@ -46,7 +46,11 @@ struct Answer {
   // Several independent balancings.
   int dimension = 0;
   Balancings family;
+  // False when the answer is not known to be of smallest sum: the work ran
+  // out, or the window's answer to a family is a larger one.
   bool smallest = true;
+  // The window answered a family with a larger sum: the smallest balancing.
+  std::vector<BigInt> smallestCoefficients;
   // Code 10: why no balancing has every coefficient positive.
   BalanceKind kind = BalanceKind::kBalanced;
   std::vector<int> alwaysZero;

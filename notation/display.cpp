@@ -70,7 +70,7 @@ std::string DisplayTerm(const Reading& r, const Term& t) {
     if (magnitude != 1) AppendSuperscript(magnitude, &out);
     out += t.charge < 0 ? "⁻" : "⁺";
   }
-  static constexpr const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)"};
+  static constexpr const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)", "(稀)", "(浓)"};
   out += kStates[int(t.state)];
   if (t.mark == Mark::kUp) out += "↑";
   if (t.mark == Mark::kDown) out += "↓";

@@ -61,7 +61,7 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
     AppendField("electron", out);
     *out += "true";
   }
-  static constexpr const char* kStates[] = {"", "s", "l", "g", "aq"};
+  static constexpr const char* kStates[] = {"", "s", "l", "g", "aq", "dilute", "concentrated"};
   if (t.state != State::kNone) {
     AppendField("state", out);
     AppendString(kStates[int(t.state)], out);
@@ -113,6 +113,10 @@ std::string AnswerToJson(const Answer& a, Language language) {
       AppendField("display", &out);
       AppendString(DisplayEquation(a), &out);
     }
+  }
+  if (!a.smallestCoefficients.empty()) {
+    AppendField("smallest_coefficients", &out);
+    AppendNumbers(a.smallestCoefficients, &out);
   }
   if (a.typed) {
     AppendField("typed_balanced", &out);

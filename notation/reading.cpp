@@ -1,5 +1,7 @@
 #include "notation/reading.h"
 
+#include <utility>
+
 #include "notation/glyph.h"
 #include "notation/periodic_table.h"
 
@@ -124,6 +126,15 @@ uint32_t Reader::ArrowEnd(uint32_t p) const {
 bool Reader::StateAt(uint32_t p, State* state, uint32_t* end) const {
   const Glyph open = At(p);
   if (open.kind != G::kOpen || open.ascii != '(') return false;
+  for (const auto& [word, kind] : {std::pair{std::string_view("稀"), State::kDilute},
+                                   std::pair{std::string_view("浓"), State::kConcentrated}}) {
+    if (m_text.substr(open.end, word.size()) != word) continue;
+    const Glyph close = At(open.end + uint32_t(word.size()));
+    if (close.kind != G::kClose || close.ascii != ')') return false;
+    *state = kind;
+    *end = close.end;
+    return true;
+  }
   char letters[3] = {};
   int n = 0;
   Glyph g = At(open.end);
@@ -247,6 +258,10 @@ void Reader::FindEnd() {
 void Reader::Run() {
   m_out.terms.clear();
   m_out.atoms.clear();
+  // Room for an ordinary equation at once, instead of growing step by step.
+  m_out.terms.reserve(16);
+  m_out.atoms.reserve(64);
+  m_raw.reserve(32);
   m_out.error = ReadError{};
   m_out.reactants = 0;
   m_out.anyAmbiguous = false;

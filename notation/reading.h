@@ -19,7 +19,8 @@
 
 namespace varnex::notation {
 
-enum class State : uint8_t { kNone, kSolid, kLiquid, kGas, kAqueous };
+// (s) (l) (g) (aq), and (稀) dilute and (浓) concentrated of Chinese textbooks.
+enum class State : uint8_t { kNone, kSolid, kLiquid, kGas, kAqueous, kDilute, kConcentrated };
 enum class Mark : uint8_t { kNone, kUp, kDown };
 
 // How '+' is read. kTextbook: a '+' right after a formula is its charge when

@@ -217,14 +217,18 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
     for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
     lines->push_back(a.windowAnswer
                          ? Pick(language,
-                                "它们的任何正系数组合都能配平;答案是窗口程序的搜索最先找到的一组。",
+                                "它们的任何正系数组合都能配平;答案是窗口程序给出的一组。",
                                 "Every combination of them with positive coefficients balances; "
-                                "the answer is the one the window's search meets first.")
+                                "the answer is the one the window gives.")
                          : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
                                 "Every combination of them with positive coefficients balances; "
                                 "the answer is the one with the smallest sum."));
   }
-  if (!a.smallest) {
+  if (!a.smallestCoefficients.empty()) {
+    lines->push_back(Fill(Pick(language, "系数和最小的配平是{c}。",
+                               "The balancing of smallest sum is {c}."),
+                          BalancingText(a.reading, a.smallestCoefficients), ""));
+  } else if (!a.smallest) {
     lines->push_back(Pick(language,
                           "在计算量的限度内无法确定最小的系数和;答案是一组正系数的配平,不一定最小。",
                           "The smallest sum could not be established within the work limit; the "

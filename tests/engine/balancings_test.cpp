@@ -117,7 +117,8 @@ std::string Show(const std::vector<BigInt>& v) {
 bool Balances(const Composition& c, const std::vector<BigInt>& x) {
   for (int e = 0; e < c.elements; ++e) {
     BigInt s = 0;
-    for (int t = 0; t < c.terms; ++t) s += BigInt(c.at(e, t)) * x[size_t(t)] * (t < c.reactants ? 1 : -1);
+    for (int t = 0; t < c.terms; ++t)
+      s += BigInt(c.at(e, t)) * x[size_t(t)] * (t < c.reactants ? 1 : -1);
     if (s != 0) return false;
   }
   return true;
@@ -132,34 +133,46 @@ BigInt Sum(const std::vector<BigInt>& v) {
 struct SmallestCase {
   const char* equation;
   BalanceKind kind;
-  std::vector<int64_t> coefficients;
+  std::vector<const char*> coefficients;
 };
 
 TEST(SolveBalanceTest, SmallestPositiveCoefficients) {
   const SmallestCase cases[] = {
-      {"H2+O2=H2O", BalanceKind::kBalanced, {2, 1, 2}},
-      {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {1, 6, 6, 6}},
-      {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {2, 16, 2, 2, 8, 5}},
-      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O", BalanceKind::kBalanced, {1, 5, 8, 1, 5, 4}},
-      {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {1, 1, 1}},
-      {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {3, 2, 1, 6}},
+      {"H2+O2=H2O", BalanceKind::kBalanced, {"2", "1", "2"}},
+      {"C6H12O6+O2=CO2+H2O", BalanceKind::kBalanced, {"1", "6", "6", "6"}},
+      {"KMnO4+HCl=KCl+MnCl2+H2O+Cl2", BalanceKind::kBalanced, {"2", "16", "2", "2", "8", "5"}},
+      {"MnO4{-}+Fe{2+}+H{+}=Mn{2+}+Fe{3+}+H2O",
+       BalanceKind::kBalanced,
+       {"1", "5", "8", "1", "5", "4"}},
+      {"Fe{3+}+e{-}=Fe{2+}", BalanceKind::kBalanced, {"1", "1", "1"}},
+      {"Ca(OH)2+H3PO4=Ca3(PO4)2+H2O", BalanceKind::kBalanced, {"3", "2", "1", "6"}},
       // Counts at the limit: the coefficients outgrow 32 bits.
-      {"C499999999H1000000000+O2=CO2+H2O", BalanceKind::kBalanced,
-       {1, 749999999, 499999999, 500000000}},
+      {"C499999999H1000000000+O2=CO2+H2O",
+       BalanceKind::kBalanced,
+       {"1", "749999999", "499999999", "500000000"}},
       // The same term twice: a family, the smallest sum splits it evenly.
-      {"H2+H2+O2=H2O", BalanceKind::kFamily, {1, 1, 1, 2}},
+      {"H2+H2+O2=H2O", BalanceKind::kFamily, {"1", "1", "1", "2"}},
       // The smallest sum over whole numbers, not a rational optimum scaled up
       // (3,3,2999,3000,3003).
-      {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {1, 2, 999, 1000, 1001}},
-      {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {3, 2, 2, 1}},
-      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", BalanceKind::kFamily, {2, 1, 3, 1, 2, 3, 4}},
+      // Coefficients beyond 64 bits: the machine-word path hands over.
+      {"C999999937+H999999929+O999999893=CHO",
+       BalanceKind::kBalanced,
+       {"999999822000007597", "999999830000006741", "999999866000004473",
+        "999999759000018810999521389"}},
+      {"C1000H2002+O2+O3=CO2+H2O", BalanceKind::kFamily, {"1", "2", "999", "1000", "1001"}},
+      {"H2+O2=H2O+H2O2", BalanceKind::kFamily, {"3", "2", "2", "1"}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O",
+       BalanceKind::kFamily,
+       {"2", "1", "3", "1", "2", "3", "4"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equation);
     const BalanceAnswer a = SolveBalance(Compose(c.equation));
     EXPECT_EQ(a.kind, c.kind);
     EXPECT_TRUE(a.smallestProven);
-    EXPECT_EQ(Show(a.coefficients), Show(Big(c.coefficients)));
+    std::vector<BigInt> expected;
+    for (const char* v : c.coefficients) expected.emplace_back(v);
+    EXPECT_EQ(Show(a.coefficients), Show(expected));
   }
 }
 
@@ -172,8 +185,7 @@ struct FamilyCase {
 TEST(SolveBalanceTest, FamiliesShowTheirIndependentReactions) {
   const FamilyCase cases[] = {
       {"H2+O2=H2O+H2O2", 2, {{2, 1, 2, 0}, {1, 1, 0, 1}}},
-      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", 2,
-       {{0, 2, 0, 0, 0, 1, 2}, {4, 0, 6, 2, 4, 5, 6}}},
+      {"KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O", 2, {{0, 2, 0, 0, 0, 1, 2}, {4, 0, 6, 2, 4, 5, 6}}},
       {"C1000H2002+O2+O3=CO2+H2O", 2, {{2, 3001, 0, 2000, 2002}, {3, 0, 3001, 3000, 3003}}},
   };
   for (const auto& c : cases) {
@@ -277,6 +289,94 @@ TEST(SmallestBalancingTest, OverTheSpanOfGivenRows) {
   EXPECT_FALSE(SmallestBalancing({Big({0, 0})}, kDefaultWork, &x, &proven));
 }
 
+// Alkanes C_k H_{2k+2}, k = 1..n, burnt: n + 3 terms, n independent balancings.
+Composition Alkanes(int n) {
+  std::ostringstream eq;
+  for (int k = 1; k <= n; ++k) eq << 'C' << k << 'H' << 2 * k + 2 << '+';
+  eq << "O2=CO2+H2O";
+  return Compose(eq.str());
+}
+
+bool AllPositive(const std::vector<BigInt>& v) {
+  for (const auto& x : v) {
+    if (x <= 0) return false;
+  }
+  return !v.empty();
+}
+
+TEST(SolveBalanceTest, HundredTermsWithinTheWork) {
+  const Composition c = Alkanes(97);
+  ASSERT_EQ(c.terms, 100);
+  // With the default work, and with almost none: always a positive
+  // balancing, never a wrong claim of the smallest.
+  for (uint64_t work : {kDefaultWork, uint64_t(2000), uint64_t(0)}) {
+    SCOPED_TRACE(work);
+    const BalanceAnswer a = SolveBalance(c, work);
+    EXPECT_EQ(a.kind, BalanceKind::kFamily);
+    EXPECT_EQ(a.dimension, 97);
+    EXPECT_TRUE(AllPositive(a.coefficients));
+    EXPECT_TRUE(Balances(c, a.coefficients));
+    EXPECT_LE(a.family.size(), 97u);
+    for (const auto& row : a.family) EXPECT_TRUE(Balances(c, row));
+    if (work < 10000) {
+      EXPECT_FALSE(a.smallestProven);
+    }
+  }
+  // Every alkane once, then the oxygen they need: no smaller sum exists,
+  // since every coefficient is at least 1 and the products follow.
+  const BalanceAnswer a = SolveBalance(c);
+  EXPECT_TRUE(a.smallestProven);
+  EXPECT_EQ(Sum(a.coefficients), 97 + 7178 + 4753 + 4850);
+}
+
+TEST(SolveBalanceTest, HostileCompositions) {
+  // A count at the very top of int64_t.
+  Composition big;
+  big.reactants = 1;
+  big.terms = 2;
+  big.elements = 1;
+  big.counts = {INT64_MAX, 1};
+  BalanceAnswer a = SolveBalance(big);
+  EXPECT_EQ(a.kind, BalanceKind::kBalanced);
+  EXPECT_EQ(Show(a.coefficients), "1,9223372036854775807");
+  // A charge row at the very bottom, and a row of zeros.
+  big.elements = 3;
+  big.counts = {INT64_MAX, 1, INT64_MIN, INT64_MIN, 0, 0};
+  a = SolveBalance(big);
+  EXPECT_EQ(a.kind, BalanceKind::kNone);
+  // Negative counts are allowed (a charge): Fe{3+} + e{-} = Fe{2+} with
+  // the electron's charge row only.
+  EXPECT_EQ(Show(SolveBalance(Compose("Fe{3+}+e{-}=Fe{2+}")).coefficients), "1,1,1");
+  // The same term many times over: a family of dimension 40 of which the
+  // smallest balancing uses each copy once.
+  std::ostringstream many;
+  for (int i = 0; i < 40; ++i) many << "H2O2" << (i < 39 ? '+' : '=');
+  many << "H2O+O2";
+  const Composition copies = Compose(many.str());
+  a = SolveBalance(copies);
+  EXPECT_EQ(a.kind, BalanceKind::kFamily);
+  EXPECT_EQ(a.dimension, 40);
+  EXPECT_TRUE(a.smallestProven);
+  EXPECT_EQ(Sum(a.coefficients), 40 + 40 + 20);
+  EXPECT_EQ(a.family.size(), 40u);
+}
+
+TEST(SmallestBalancingTest, OutOfWorkStillPositive) {
+  // Fifteen alkanes need half a molecule of oxygen more than whole numbers
+  // allow: the search has to work for the smallest sum.
+  const Composition c = Alkanes(15);
+  const Balancings basis = NullSpaceBasis(c);
+  std::vector<BigInt> x;
+  bool proven = true;
+  ASSERT_TRUE(SmallestBalancing(basis, 3000, &x, &proven));
+  EXPECT_FALSE(proven);
+  EXPECT_TRUE(AllPositive(x));
+  EXPECT_TRUE(Balances(c, x));
+  ASSERT_TRUE(SmallestBalancing(basis, kDefaultWork, &x, &proven));
+  EXPECT_TRUE(proven);
+  EXPECT_EQ(Show(x), Show(SolveBalance(c).coefficients));
+}
+
 // Every vector of n positive whole numbers with sum exactly s, in
 // lexicographic order.
 template <class F>
@@ -331,7 +431,9 @@ TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
           EXPECT_GE(v, 0);
         }
       }
-      if (a.kind == BalanceKind::kFamily) EXPECT_EQ(int(a.family.size()), a.dimension);
+      if (a.kind == BalanceKind::kFamily) {
+        EXPECT_EQ(int(a.family.size()), a.dimension);
+      }
     } else {
       EXPECT_TRUE(first.empty()) << Show(first);
       // Moving the named terms across makes a positive balancing.

@@ -153,13 +153,13 @@ TEST(NotationAnswer, Explanations) {
        "2H2+O2=2H2O\n"
        "H2+O2=H2O2\n"
        "Every combination of them with positive coefficients balances; the answer is the one "
-       "the window's search meets first.\n"},
+       "the window gives.\n"},
       {"KMnO4 + H2O2 + H2SO4 = K2SO4 + MnSO4 + O2 + H2O",
        "This equation has 2 independent balancings; it mixes these reactions:\n"
        "2H2O2=O2+2H2O\n"
        "4KMnO4+6H2SO4=2K2SO4+4MnSO4+5O2+6H2O\n"
        "Every combination of them with positive coefficients balances; the answer is the one "
-       "the window's search meets first.\n"},
+       "the window gives.\n"},
       {"H^+ + OH^- + H2 + O2 = H2O + H2O2",
        "This equation has 3 independent balancings; it mixes these reactions:\n"},
       {"Cu + Ag+ = Cu2+ + Ag",

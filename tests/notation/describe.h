@@ -23,7 +23,7 @@ inline std::string Describe(const Reading& r) {
     }
     if (t.electron) out += "e";
     if (t.charge != 0) out += (t.charge > 0 ? "^+" : "^") + std::to_string(t.charge);
-    static const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)"};
+    static const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)", "(dilute)", "(concentrated)"};
     out += kStates[int(t.state)];
     if (t.mark == Mark::kUp) out += " up";
     if (t.mark == Mark::kDown) out += " down";

@@ -53,6 +53,8 @@ TEST(NotationReading, SpacesArrowsAndUnicode) {
       {"Fe(s) + O2(g) = Fe2O3(s)", "Fe1(s) ; O2(g) => Fe2O3(s)"},
       {"NaCl(aq) + H2O (l) = NaOH(aq)", "Na1Cl1(aq) ; H2O1(l) => Na1O1H1(aq)"},
       {"CO2(g)↑ = CO2", "C1O2(g) up => C1O2"},
+      {"Cu + HNO3(稀) = NO↑", "Cu1 ; H1N1O3(dilute) => N1O1 up"},
+      {"Ｃｕ＋ＨＮＯ３（浓）＝ＮＯ２↑", "Cu1 ; H1N1O3(concentrated) => N1O2 up"},
       {"D2 + O2 = D2O", "D2 ; O2 => D2O1"},
       {"T2 = T2", "T2 => T2"},
   };
