@@ -27,7 +27,7 @@ constexpr afx::DialogItemTemplate kMainDialogItems[] = {
 constexpr afx::DialogTemplate kDialogs[] = {
     {IDD_MAIN_DIALOG, LANG_CHINESE_SIMPLIFIED_PRC,
      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
-     WS_EX_APPWINDOW, 0, 0, 239, 99, u"Varnex https://varnex.example.org", 9, 0, 0, 0,
+     WS_EX_APPWINDOW, 0, 0, 239, 99, u"Varnex 化学方程式配平", 9, 0, 0, 0,
      u"MS Shell Dlg", kMainDialogItems},
 };
 

@@ -22,7 +22,7 @@ constexpr uint64_t kOdometerLimit = 200000000;
 struct Prepared {
   CChemEquation eq;
   LinkTable links;
-  QMatrix nullSpace{0, 0};
+  PivotForm form;
   bool searched = false;
 
   explicit Prepared(const std::string& text) {
@@ -32,7 +32,7 @@ struct Prepared {
     if (eq.m_error != 0) return;
     BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
                &links);
-    nullSpace = NullSpace(eq, links.reactants, links.terms, links.elements);
+    SearchPivotForm(eq, links, &form);
     searched = true;
   }
 };
@@ -41,7 +41,7 @@ void Fast(benchmark::State& state, const Prepared* p) {
   Coefficient cur[kMaxTerms];
   SearchOutcome out;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FastSearch(p->eq, p->links, p->nullSpace, cur, kSearchBudget, &out));
+    benchmark::DoNotOptimize(FastSearch(p->eq, p->links, p->form, cur, kSearchBudget, &out));
   }
 }
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     SearchOutcome out;
     for (auto _ : state) {
       for (auto& p : batch) {
-        benchmark::DoNotOptimize(FastSearch(p->eq, p->links, p->nullSpace, cur, kSearchBudget, &out));
+        benchmark::DoNotOptimize(FastSearch(p->eq, p->links, p->form, cur, kSearchBudget, &out));
       }
     }
     state.counters["equations"] = double(batch.size());

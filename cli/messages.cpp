@@ -1,11 +1,6 @@
 #include "cli/messages.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
+#include "encoding/encoding.h"
 #include "engine/chem_equation.h"
 #include "engine/limits.h"
 
@@ -35,48 +30,14 @@ constexpr EnglishText kEnglishTexts[] = {
     {kErrNumberTooLarge, "A number is too large: counts and multipliers may be at most 9999"},
 };
 
-// Owns one iconv descriptor so that every way out of GbkToUtf8 closes it.
-class GbkConverter {
- public:
-  GbkConverter() : m_cd(iconv_open("UTF-8", "GBK")) {
-    if (m_cd == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("no GBK to UTF-8 converter: ") + std::strerror(errno));
-    }
-  }
-  ~GbkConverter() { iconv_close(m_cd); }
-  GbkConverter(const GbkConverter&) = delete;
-  GbkConverter& operator=(const GbkConverter&) = delete;
-
-  iconv_t get() const { return m_cd; }
-
- private:
-  iconv_t m_cd;
-};
-
 }  // namespace
-
-std::string GbkToUtf8(std::string_view gbk) {
-  GbkConverter converter;
-  // A GBK character of one byte is ASCII (one UTF-8 byte); one of two bytes
-  // becomes at most three UTF-8 bytes.
-  std::string utf8(gbk.size() * 2, '\0');
-  // iconv takes a non-const input pointer but does not write through it.
-  char* in = const_cast<char*>(gbk.data());
-  size_t inLeft = gbk.size();
-  char* out = utf8.data();
-  size_t outLeft = utf8.size();
-  if (iconv(converter.get(), &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
-    throw std::invalid_argument(std::string("text is not GBK: ") + std::strerror(errno));
-  }
-  utf8.resize(utf8.size() - outLeft);
-  return utf8;
-}
 
 Messages::Messages(Language language) {
   for (const EnglishText& row : kEnglishTexts) {
-    m_texts.emplace_back(row.code, language == Language::kEnglish
-                                       ? std::string(row.text)
-                                       : GbkToUtf8(CChemEquation::GetErrorText(row.code)));
+    m_texts.emplace_back(row.code,
+                         language == Language::kEnglish
+                             ? std::string(row.text)
+                             : encoding::GbkToUtf8(CChemEquation::GetErrorText(row.code)));
   }
 }
 

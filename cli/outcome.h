@@ -12,8 +12,8 @@ struct Outcome {
 };
 
 // Runs a fresh engine on the bytes of equation as they are: NUL bytes and
-// bytes from 0x80 up reach the engine unchanged. REQUIRES: no other engine is
-// at work (the engine keeps one static counter).
+// bytes from 0x80 up reach the engine unchanged. The engine keeps no state
+// outside itself, so calls may run at the same time.
 Outcome BalanceEquation(std::string_view equation);
 
 }  // namespace varnex::cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/chem_equation.h"
+#include "engine/whole_numbers.h"
 
 using namespace varnex;
 
@@ -24,12 +25,7 @@ int CChemEquation::IsBalanced(int reactantCount, int termCount, int elementCount
 
 int64_t CChemEquation::Gcd(int64_t a, int64_t b) {
   if (a < 1 || b < 1) return -1;
-  while (b != 0) {
-    int64_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
+  return GcdOf(a, b);
 }
 
 int64_t CChemEquation::Lcm(int64_t a, int64_t b) {

@@ -14,7 +14,7 @@ namespace {
 // Index of symbol in the list, or of its first free entry when absent.
 int FindOrFree(const AtomEntry* list, int capacity, const char* symbol) {
   int i = 0;
-  while (i < capacity && list[i].used == 1 && std::strcmp(list[i].symbol, symbol) != 0) ++i;
+  while (i < capacity && list[i].used == 1 && !SameSymbol(list[i].symbol, symbol)) ++i;
   return i;
 }
 
@@ -82,7 +82,7 @@ int CChemEquation::BuildMatrix(int termCount) {
     for (int c = 0; c < elements; ++c) m_matrix[t][c] = 0;
     for (int a = 0; a < kMaxAtoms && m_merged[t][a].used == 1; ++a) {
       for (int c = 0; c < elements; ++c) {
-        if (std::strcmp(m_merged[t][a].symbol, m_elements[c].symbol) == 0) {
+        if (SameSymbol(m_merged[t][a].symbol, m_elements[c].symbol)) {
           m_matrix[t][c] = m_merged[t][a].count;
         }
       }

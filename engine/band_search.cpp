@@ -21,21 +21,13 @@ struct Odometer {
 
   // Resets a wheel that has run past its window: a reactant to the smallest
   // multiple of its step not below the lower bound, a product to the bound.
-  void Reset(int t) {
-    if (t < links.reactants) {
-      const Coefficient step = links.addvalue[t];
-      Coefficient k = (lower[t] + step - 1) / step;
-      cur[t] = step * (k < 1 ? 1 : k);
-    } else {
-      cur[t] = lower[t];
-    }
-  }
+  void Reset(int t) { cur[t] = ResetValue(t < links.reactants, links.addvalue[t], lower[t]); }
 
   void Rederive(int from) {
     for (int r = from; r < links.reactants; ++r) {
       for (int p = links.reactants; p < links.terms; ++p) {
         const int64_t rw = links.reactantWeight[r][p];
-        if (rw > 0) cur[p] = (cur[r] / rw) * links.productWeight[r][p];
+        if (rw > 0) cur[p] = DerivedValue(cur[r], rw, links.productWeight[r][p]);
       }
     }
   }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/limits.h"
+
 namespace varnex {
 
 inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -23,6 +25,16 @@ inline int ReadNumber(const char* text, int length, int limit) {
     if (value > limit) return limit + 1;
   }
   return value;
+}
+
+// Two NUL-terminated element symbols of at most 3 characters are equal; the
+// bytes after a symbol's NUL are not compared.
+inline bool SameSymbol(const char* a, const char* b) {
+  for (int i = 0; i < kSymbolChars; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == '\0') return true;
+  }
+  return true;
 }
 
 // Writes a non-negative value in decimal, without leading zeros, with its NUL;

@@ -6,7 +6,7 @@
 using namespace varnex;
 
 CChemEquation::CChemEquation() : m_sep{'=', '+'}, m_termCount(0), m_elementCount(0), m_error(0),
-                                 m_text(""), m_textLength(0) {
+                                 m_text(""), m_textLength(0), m_splitCount(0) {
   for (auto& row : m_atoms) {
     for (AtomEntry& entry : row) {
       entry = AtomEntry{{0}, -1, 0};

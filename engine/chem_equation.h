@@ -5,9 +5,23 @@
 // when it is not 0, else GetResult; then discard the engine.
 //
 // The engine works on raw 8-bit bytes, each taken as a signed value, so every
-// byte from 0x80 up belongs to no character class. It allocates nothing,
-// throws nothing, does no I/O and never touches a window. Its messages are
-// code page 936 (GBK) bytes; the front ends convert them.
+// byte from 0x80 up belongs to no character class. It does no I/O, never
+// touches a window and keeps no state outside the record, so engines may run
+// at the same time on different threads. Its messages are code page 936 (GBK)
+// bytes; the front ends convert them.
+//
+// Allocation and exceptions: the checks, the matrix, the linear algebra in
+// machine integers and the band search run on the record and on fixed-size
+// stack tables; they allocate nothing and throw nothing, and every equation
+// whose answer is the band search's first balanced candidate takes only that
+// path. Two rarer paths use whole numbers of any size, which live on the
+// heap: the exact answer (when the band search cannot reach a balancing, when
+// a one-dimensional answer has a coefficient beyond 64 bits, or to confirm
+// that a positive balancing exists when the candidate found has a
+// coefficient 0), and the
+// linear algebra redone in fractions when a machine integer of the
+// elimination would overflow. There, and only there, running out of memory
+// can throw std::bad_alloc out of Balance.
 #pragma once
 
 #include <cstddef>
@@ -106,6 +120,10 @@ class CChemEquation {
   size_t m_textLength;
 
  private:
+  // Terms stored so far by the current top-level SplitTerms, shared by all
+  // levels of its recursion.
+  int m_splitCount;
+
   int CheckText();
   int CheckLimits();
   int CheckBrackets();

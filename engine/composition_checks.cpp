@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/char_class.h"
 #include "engine/chem_equation.h"
 
 using namespace varnex;
@@ -12,7 +13,7 @@ namespace {
 
 bool RowHasSymbol(const AtomEntry* row, const char* symbol) {
   for (int a = 0; a < kMaxAtoms && row[a].used == 1; ++a) {
-    if (std::strcmp(row[a].symbol, symbol) == 0) return true;
+    if (SameSymbol(row[a].symbol, symbol)) return true;
   }
   return false;
 }

@@ -13,118 +13,95 @@
 // linear function of the pivots before it: a determined wheel has one value
 // to try, and after the last pivot the rest of the candidate follows from one
 // number, whose smallest admissible value solves a system of ranges and
-// congruences. The search walks the wheels depth first in the odometer's
-// order, so the first balanced candidate it meets is the odometer's.
+// congruences. Before a pivot wheel is turned, the windows of the wheels after
+// it, through the same linear functions, bound the values it may take, so
+// whole cycles that no later wheel could follow are never entered. The
+// search walks the wheels depth first in the odometer's order and only skips
+// candidates that cannot balance, so the first balanced candidate it meets is
+// the odometer's.
+//
+// The arithmetic is exact in 64 bits whenever the sizes of the pivot form
+// and the windows prove it (every equation of ordinary size); otherwise the
+// same code runs in 128 bits.
 #include <algorithm>
 
-#include "engine/null_space.h"
 #include "engine/search.h"
+#include "engine/whole_numbers.h"
 
 namespace varnex {
 
 namespace {
-
-using i128 = __int128;
-
-i128 Mod(i128 a, i128 m) {
-  i128 r = a % m;
-  return r < 0 ? r + m : r;
-}
-
-i128 Gcd(i128 a, i128 b) {
-  if (a < 0) a = -a;
-  if (b < 0) b = -b;
-  while (b != 0) {
-    i128 r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-// Inverse of a modulo m, for gcd(a, m) = 1.
-i128 Inverse(i128 a, i128 m) {
-  i128 r0 = m, r1 = Mod(a, m), s0 = 0, s1 = 1;
-  while (r1 != 0) {
-    i128 q = r0 / r1;
-    i128 r2 = r0 - q * r1;
-    r0 = r1;
-    r1 = r2;
-    i128 s2 = s0 - q * s1;
-    s0 = s1;
-    s1 = s2;
-  }
-  return Mod(s0, m);
-}
-
-i128 FloorDiv(i128 a, i128 b) {  // b > 0
-  i128 q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-i128 CeilDiv(i128 a, i128 b) { return -FloorDiv(-a, b); }  // b > 0
 
 // The values a wheel takes in one cycle: first, first + step, ..., last.
 struct Progression {
   Coefficient first;
   Coefficient step;
   Coefficient last;
-  bool Contains(i128 v) const { return v >= first && v <= last && Mod(v - first, step) == 0; }
+  template <typename Int>
+  bool Contains(Int v) const {
+    return v >= first && v <= last && (step == 1 || Mod<Int>(v - first, step) == 0);
+  }
 };
 
-// The smallest x in [lo, hi] that satisfies every congruence added.
+// The smallest x in [lo, hi] that satisfies every range and congruence added.
+template <typename Int>
 class LineSolver {
  public:
-  LineSolver(i128 lo, i128 hi) : lo_(lo), hi_(hi) {}
+  LineSolver(Int lo, Int hi) : lo_(lo), hi_(hi) {}
   bool Feasible() const { return ok_ && lo_ <= hi_; }
 
   // den * lo <= a + b x <= den * hi.
-  void Range(i128 a, i128 b, i128 den, i128 lo, i128 hi) {
+  void Range(Int a, Int b, Int den, Int lo, Int hi) {
     if (b == 0) {
       if (a < den * lo || a > den * hi) ok_ = false;
       return;
     }
-    i128 from = b > 0 ? CeilDiv(den * lo - a, b) : CeilDiv(a - den * hi, -b);
-    i128 to = b > 0 ? FloorDiv(den * hi - a, b) : FloorDiv(a - den * lo, -b);
+    Int from = b > 0 ? CeilDiv<Int>(den * lo - a, b) : CeilDiv<Int>(a - den * hi, -b);
+    Int to = b > 0 ? FloorDiv<Int>(den * hi - a, b) : FloorDiv<Int>(a - den * lo, -b);
     if (from > lo_) lo_ = from;
     if (to < hi_) hi_ = to;
   }
 
   // (a + b x) / den is a whole number congruent to f modulo s.
-  void Congruence(i128 a, i128 b, i128 den, i128 f, i128 s) {
+  void Congruence(Int a, Int b, Int den, Int f, Int s) {
+    if (den == 1 && s == 1) return;  // every whole x satisfies it
     pending_[count_++] = Pending{a, b, den, f, s};
   }
 
   // Solves the congruences; false when no x is left.
-  bool Solve(i128* x) {
+  bool Solve(Int* x) {
     if (!Feasible()) return false;
-    i128 rem = 0, mod = 1;
+    Int rem = 0, mod = 1;
     int k = 0;
     for (; k < count_; ++k) {
       if (mod > hi_ - lo_) break;  // at most one x is left: test it directly
       const Pending& p = pending_[k];
-      const i128 m = p.den * p.s;
-      const i128 b = Mod(p.b, m);
-      const i128 gamma = Mod(p.den * Mod(p.f, p.s) - p.a, m);
-      const i128 g = Gcd(b, m);
+      const Int m = p.den * p.s;
+      const Int b = Mod<Int>(p.b, m);
+      const Int gamma = Mod<Int>(p.den * Mod<Int>(p.f, p.s) - p.a, m);
+      const Int g = GcdOf<Int>(b, m);
       if (gamma % g != 0) return false;
-      const i128 m1 = m / g;
-      const i128 r1 = m1 == 1 ? 0 : Mod((gamma / g) * Inverse(b / g, m1), m1);
+      const Int m1 = m / g;
+      const Int r1 = m1 == 1 ? 0 : Mod<Int>((gamma / g) * Inverse<Int>(b / g, m1), m1);
       // Combine x = rem (mod mod) with x = r1 (mod m1).
-      const i128 g2 = Gcd(mod, m1);
-      const i128 diff = r1 - rem;
-      if (Mod(diff, g2) != 0) return false;
-      const i128 m2 = m1 / g2;
-      const i128 t = m2 == 1 ? 0 : Mod(Mod(diff / g2, m2) * Inverse(Mod(mod / g2, m2), m2), m2);
+      const Int g2 = GcdOf<Int>(mod, m1);
+      const Int diff = r1 - rem;
+      if (Mod<Int>(diff, g2) != 0) return false;
+      const Int m2 = m1 / g2;
+      const Int t =
+          m2 == 1
+              ? 0
+              : Mod<Int>(Mod<Int>(diff / g2, m2) * Inverse<Int>(Mod<Int>(mod / g2, m2), m2), m2);
       rem = rem + mod * t;
       mod = mod * m2;
-      rem = Mod(rem, mod);
+      rem = Mod<Int>(rem, mod);
     }
-    const i128 candidate = lo_ + Mod(rem - lo_, mod);
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
     if (candidate > hi_) return false;
     for (; k < count_; ++k) {
       const Pending& p = pending_[k];
-      const i128 v = p.a + p.b * candidate;
-      if (Mod(v, p.den) != 0 || Mod(v / p.den - p.f, p.s) != 0) return false;
+      const Int v = p.a + p.b * candidate;
+      if (Mod<Int>(v, p.den) != 0 || Mod<Int>(v / p.den - p.f, p.s) != 0) return false;
     }
     *x = candidate;
     return true;
@@ -132,51 +109,38 @@ class LineSolver {
 
  private:
   struct Pending {
-    i128 a, b, den, f, s;
+    Int a, b, den, f, s;
   };
-  i128 lo_, hi_;
+  Int lo_, hi_;
   bool ok_ = true;
   Pending pending_[2 * kMaxTerms];
   int count_ = 0;
 };
 
-struct Searcher {
-  const CChemEquation& eq;
-  const LinkTable& links;
-  PivotForm form;
-  int wheels = 0;
-  int wheel[kMaxTerms];          // the free terms in index order
-  int pivotIndex[kMaxTerms];     // index into form.pivots, -1 for other terms
+// The tables of the search that do not depend on the integer width.
+struct Wheels {
+  int count = 0;
+  int wheel[kMaxTerms];                // the free terms in index order
+  int pivotIndex[kMaxTerms];           // index into form.pivots, -1 for other terms
   int linkedAt[kMaxTerms][kMaxTerms];  // per wheel level: products derived from it
   int linkedCount[kMaxTerms];
-  int level[kMaxTerms];          // wheel level of each term, -1 for linked products
+  int level[kMaxTerms];       // wheel level of each term, -1 for linked products
+  int dependents[kMaxTerms];  // the terms that are not pivots
+  int dependentCount = 0;
 
-  // The current pass.
-  Progression firstCycle[kMaxTerms];
-  Progression laterCycle[kMaxTerms];
-  Coefficient x[kMaxTerms];
-  uint64_t budget = 0;
-  bool gaveUp = false;
-
-  Searcher(const CChemEquation& e, const LinkTable& l) : eq(e), links(l) {}
-
-  bool Prepare(const QMatrix& nullSpace) {
+  void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
-    int order[kMaxTerms];
-    int n = 0;
     for (int t = 0; t < T; ++t) {
       level[t] = -1;
       pivotIndex[t] = -1;
       if (!links.linked[t]) {
-        level[t] = wheels;
-        linkedCount[wheels] = 0;
-        wheel[wheels++] = t;
-        order[n++] = t;
+        level[t] = count;
+        linkedCount[count] = 0;
+        wheel[count++] = t;
       }
     }
     for (int t = 0; t < T; ++t) {
       if (!links.linked[t]) continue;
-      order[n++] = t;
       // A linked product is derived from the last reactant linked to it.
       int deriving = -1;
       for (int r = 0; r < links.reactants; ++r) {
@@ -185,17 +149,72 @@ struct Searcher {
       const int at = level[deriving];
       linkedAt[at][linkedCount[at]++] = t;
     }
-    BuildPivotForm(nullSpace, order, &form);
-    if (!form.small) return false;
     for (int i = 0; i < form.dimension; ++i) pivotIndex[form.pivots[i]] = i;
-    return true;
+    for (int t = 0; t < T; ++t) {
+      if (pivotIndex[t] < 0) dependents[dependentCount++] = t;
+    }
+  }
+};
+
+// Constraint evaluations the bounds may spend on one search, a few
+// milliseconds; where they have not settled the search by then, they are not
+// cutting enough to pay for themselves.
+constexpr uint64_t kBoundWork = 300000;
+// Steps the search goes on for once the search without the bounds would
+// have given up: about a millisecond at most.
+constexpr uint64_t kStepsBeyond = 20000;
+
+template <typename Int>
+struct Searcher {
+  const CChemEquation& eq;
+  const LinkTable& links;
+  const PivotForm& form;
+  const Wheels& w;
+  const Pruning pruning;
+
+  // The current pass.
+  Progression firstCycle[kMaxTerms];
+  Progression laterCycle[kMaxTerms];
+  Coefficient x[kMaxTerms];
+  // part[k][j]: sum(mu[j][i] * x[pivot i]) over the pivots i < k, for the
+  // terms that are not pivots; kept current as pivots are assigned.
+  Int part[kMaxTerms + 1][kMaxTerms];
+  Int restMin[kMaxTerms][kMaxTerms + 1];  // see SetRests
+  Int restMax[kMaxTerms][kMaxTerms + 1];
+  uint64_t subtree[kMaxTerms + 1];  // see SetSubtree
+  // Constraints the bounds have evaluated; past kBoundWork the bounds are
+  // dropped for the rest of the search, which then runs as without them.
+  uint64_t boundWork = 0;
+  uint64_t budget = 0;
+  // The budget of the search without the bounds, less the steps it would at
+  // least have spent up to here; and the steps left once that is 0.
+  uint64_t plainBudget = 0;
+  uint64_t stepsBeyond = kStepsBeyond;
+  bool gaveUp = false;
+
+  Searcher(const CChemEquation& e, const LinkTable& l, const PivotForm& f, const Wheels& ws,
+           Pruning p, uint64_t steps)
+      : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps), plainBudget(steps) {
+    for (int d = 0; d < w.dependentCount; ++d) part[0][w.dependents[d]] = 0;
+  }
+
+  // Sets pivot k to v and the partial sums that follow from it.
+  void Assign(int k, Coefficient v) {
+    x[form.pivots[k]] = v;
+    for (int d = 0; d < w.dependentCount; ++d) {
+      const int j = w.dependents[d];
+      part[k + 1][j] = part[k][j] + Int(form.mu[j][k]) * v;
+    }
   }
 
   // The null-space value of term j from the pivots 0..upTo-1; false when it
   // is not a whole number.
-  bool Eval(int j, int upTo, i128* value) const {
-    i128 sum = 0;
-    for (int i = 0; i < upTo; ++i) sum += i128(form.mu[j][i]) * x[form.pivots[i]];
+  bool Eval(int j, int upTo, Int* value) const {
+    const Int sum = part[upTo][j];
+    if (form.den[j] == 1) {
+      *value = sum;
+      return true;
+    }
     if (sum % form.den[j] != 0) return false;
     *value = sum / form.den[j];
     return true;
@@ -204,19 +223,18 @@ struct Searcher {
   // Pivots assigned once the wheels up to level lv are.
   int PivotsThrough(int lv) const {
     int n = 0;
-    while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
+    while (n < form.dimension && w.level[form.pivots[n]] <= lv) ++n;
     return n;
   }
 
   void SetWindows(const Coefficient* lower, const Coefficient* upper) {
-    for (int i = 0; i < wheels; ++i) {
-      const int t = wheel[i];
+    for (int i = 0; i < w.count; ++i) {
+      const int t = w.wheel[i];
       const Coefficient a = links.addvalue[t];
       const Coefficient up = upper[t];
       Coefficient last0 = a >= up ? a : a * ((up + a - 1) / a);
       firstCycle[t] = Progression{a, a, last0};
-      Coefficient reset = t < links.reactants ? a * std::max<Coefficient>(1, (lower[t] + a - 1) / a)
-                                               : lower[t];
+      Coefficient reset = ResetValue(t < links.reactants, a, lower[t]);
       Coefficient last1 = reset >= up ? reset : reset + a * ((up - reset + a - 1) / a);
       laterCycle[t] = Progression{reset, a, last1};
     }
@@ -225,58 +243,177 @@ struct Searcher {
   // Fixes the products derived from the wheel at level lv; false when one of
   // them contradicts the null space.
   bool FixLinked(int lv, bool moved, int pivotsKnown) {
-    const int r = wheel[lv];
-    for (int k = 0; k < linkedCount[lv]; ++k) {
-      const int p = linkedAt[lv][k];
-      x[p] = moved ? (x[r] / links.reactantWeight[r][p]) * links.productWeight[r][p]
+    const int r = w.wheel[lv];
+    for (int k = 0; k < w.linkedCount[lv]; ++k) {
+      const int p = w.linkedAt[lv][k];
+      x[p] = moved ? DerivedValue(x[r], links.reactantWeight[r][p], links.productWeight[r][p])
                    : links.addvalue[p];
-      i128 v;
+      Int v;
       if (!Eval(p, pivotsKnown, &v) || v != x[p]) return false;
     }
     return true;
   }
 
-  // Depth first over the wheels from level lv; moved: some wheel to the left
-  // has left its start value (h is set).
-  bool Visit(int lv, bool moved) {
-    if (budget == 0) {
+  // Narrows [*lo, *hi], the values pivot k (the wheel at level lv) may take
+  // after leaving its start: every later wheel that is not a pivot is a
+  // linear function of the pivots and must stay in its window while the
+  // later pivots stay in theirs. False when no value is left.
+  bool Bound(int lv, int k, Int* lo, Int* hi) {
+    for (int l = lv + 1; l < w.count; ++l) {
+      const int j = w.wheel[l];
+      if (w.pivotIndex[j] >= 0) continue;
+      const int64_t* mu = form.mu[j];
+      const Int known = part[k][j];
+      const Int den = form.den[j];
+      const Int low = den * laterCycle[j].first - known - restMax[j][k + 1];
+      const Int high = den * laterCycle[j].last - known - restMin[j][k + 1];
+      ++boundWork;
+      const Int m = mu[k];
+      if (m == 0) {
+        if (low > 0 || high < 0) return false;
+        continue;
+      }
+      // low <= m * value <= high.
+      const Int from = m > 0 ? CeilDiv<Int>(low, m) : CeilDiv<Int>(-high, -m);
+      const Int to = m > 0 ? FloorDiv<Int>(high, m) : FloorDiv<Int>(-low, -m);
+      if (from > *lo) *lo = from;
+      if (to < *hi) *hi = to;
+      if (*lo > *hi) return false;
+    }
+    return true;
+  }
+
+  // For every wheel j that is not a pivot: the least and greatest value of
+  // sum(mu[j][i] * x[pivot i]) over the pivots i >= k in their windows.
+  void SetRests() {
+    for (int l = 0; l < w.count; ++l) {
+      const int j = w.wheel[l];
+      if (w.pivotIndex[j] >= 0) continue;
+      restMin[j][form.dimension] = restMax[j][form.dimension] = 0;
+      for (int i = form.dimension - 1; i >= 0; --i) {
+        const Progression& b = laterCycle[form.pivots[i]];
+        const Int v1 = Int(form.mu[j][i]) * b.first, v2 = Int(form.mu[j][i]) * b.last;
+        restMin[j][i] = restMin[j][i + 1] + std::min(v1, v2);
+        restMax[j][i] = restMax[j][i + 1] + std::max(v1, v2);
+      }
+    }
+  }
+
+  // Counts n values of the wheel at level lv that the bounds ruled out
+  // against plainBudget, as many steps as the search without the bounds
+  // would at least have spent on them: subtree[lv + 1] each, unless products
+  // derived from the wheel could have refused a value first.
+  void Charge(int lv, Coefficient n) {
+    if (w.linkedCount[lv] > 0 || n <= 0) return;
+    const uint64_t each = subtree[lv + 1];
+    if (each != 0 && plainBudget / each < uint64_t(n)) {
+      plainBudget = 0;
+    } else {
+      plainBudget -= each * uint64_t(n);
+    }
+  }
+
+  // One step of the search; false when it gives up. It gives up when its
+  // budget is spent, as without the bounds, and sooner once the search
+  // without the bounds would have spent its own budget by this point (so
+  // that search gave up too) and kStepsBeyond more steps have found nothing.
+  bool Step() {
+    if (budget == 0 || (plainBudget == 0 && stepsBeyond == 0)) {
       gaveUp = true;
       return false;
     }
     --budget;
-    if (lv == wheels) {
+    if (plainBudget > 0) {
+      --plainBudget;
+    } else {
+      --stepsBeyond;
+    }
+    return true;
+  }
+
+  // subtree[l]: the fewest steps the search without bounds spends on Visit(l)
+  // once some wheel has moved: one for the visit; for a pivot wheel that is
+  // not the last, with no derived products, that many for each value of its
+  // cycle; for the last pivot the line solver's charge. At most budget + 1.
+  void SetSubtree() {
+    const uint64_t cap = plainBudget + 1;
+    subtree[w.count] = 1;
+    for (int l = w.count - 1; l >= 0; --l) {
+      const int t = w.wheel[l];
+      uint64_t steps = 1;
+      if (w.pivotIndex[t] == form.dimension - 1) {
+        steps += 2 * uint64_t(w.count);
+      } else if (w.pivotIndex[t] >= 0 && w.linkedCount[l] == 0) {
+        const uint64_t values = uint64_t(Count(laterCycle[t]));
+        steps = values != 0 && subtree[l + 1] > cap / values ? cap : 1 + values * subtree[l + 1];
+      }
+      subtree[l] = steps > cap ? cap : steps;
+    }
+  }
+
+  static Coefficient Count(const Progression& p) {
+    return p.first > p.last ? 0 : (p.last - p.first) / p.step + 1;
+  }
+
+  // Depth first over the wheels from level lv; moved: some wheel to the left
+  // has left its start value (h is set).
+  bool Visit(int lv, bool moved) {
+    if (!Step()) return false;
+    if (lv == w.count) {
       return eq.IsBalanced(links.reactants, links.terms, links.elements, x) == 0;
     }
-    const int w = wheel[lv];
+    const int t = w.wheel[lv];
     const int known = PivotsThrough(lv);
-    if (pivotIndex[w] < 0) {
-      i128 v;
-      if (!Eval(w, known, &v)) return false;
+    if (w.pivotIndex[t] < 0) {
+      Int v;
+      if (!Eval(t, known, &v)) return false;
       bool next;
-      if (!moved && v == links.addvalue[w]) {
+      if (!moved && v == links.addvalue[t]) {
         next = false;
-      } else if (moved ? laterCycle[w].Contains(v) : firstCycle[w].Contains(v)) {
+      } else if (moved ? laterCycle[t].Contains(v) : firstCycle[t].Contains(v)) {
         next = true;
       } else {
         return false;
       }
-      x[w] = Coefficient(v);
+      x[t] = Coefficient(v);
       return FixLinked(lv, next, known) && Visit(lv + 1, next);
     }
     if (!moved) {
-      x[w] = links.addvalue[w];
+      Assign(w.pivotIndex[t], links.addvalue[t]);
       if (FixLinked(lv, false, known) && Visit(lv + 1, false)) return true;
       if (gaveUp) return false;
     }
-    Progression range = moved ? laterCycle[w] : firstCycle[w];
+    Progression range = moved ? laterCycle[t] : firstCycle[t];
     if (!moved) range.first += range.step;  // the start value was tried above
     if (range.first > range.last) return false;
-    if (pivotIndex[w] == form.dimension - 1) return SolveLine(lv, range);
+    if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
+    Coefficient skippedAbove = 0;
+    if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+      const Progression whole = range;
+      Int lo = range.first, hi = range.last;
+      if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) {
+        Charge(lv, Count(whole));
+        return false;
+      }
+      if (lo > range.first) {
+        range.first += Coefficient(CeilDiv<Int>(lo - range.first, range.step)) * range.step;
+      }
+      if (hi < range.last) range.last = Coefficient(hi);
+      if (range.first > range.last) {
+        Charge(lv, Count(whole));
+        return false;
+      }
+      // The values below the bounds come first in the loop, those above last.
+      Charge(lv, Count(Progression{whole.first, whole.step, range.first - whole.step}));
+      if (gaveUp) return false;
+      skippedAbove = Count(whole) - Count(Progression{whole.first, whole.step, range.last});
+    }
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      x[w] = v;
+      Assign(w.pivotIndex[t], v);
       if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
       if (gaveUp) return false;
     }
+    Charge(lv, skippedAbove);
     return false;
   }
 
@@ -284,43 +421,43 @@ struct Searcher {
   // function of its value, which takes the smallest admissible one.
   bool SolveLine(int lv, const Progression& range) {
     const int q = form.dimension - 1;
-    auto affine = [&](int j, i128* a, i128* b) {
-      i128 sum = 0;
-      for (int i = 0; i < q; ++i) sum += i128(form.mu[j][i]) * x[form.pivots[i]];
-      *a = sum;
+    // The last pivot itself is 0 + 1 * value.
+    auto affine = [&](int j, Int* a, Int* b) {
+      *a = w.pivotIndex[j] >= 0 ? 0 : part[q][j];
       *b = form.mu[j][q];
     };
-    LineSolver line(range.first, range.last);
+    LineSolver<Int> line(range.first, range.last);
     line.Congruence(0, 1, 1, range.first, range.step);
-    for (int l = lv; l < wheels; ++l) {
-      const int w = wheel[l];
-      i128 a, b;
-      affine(w, &a, &b);
+    for (int l = lv; l < w.count; ++l) {
+      const int t = w.wheel[l];
+      Int a, b;
+      affine(t, &a, &b);
       if (l > lv) {
-        line.Range(a, b, form.den[w], laterCycle[w].first, laterCycle[w].last);
-        line.Congruence(a, b, form.den[w], laterCycle[w].first, laterCycle[w].step);
+        line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
+        line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
       }
       // A derived product matches the null space when its weight divides the
       // reactant's coefficient.
-      for (int k = 0; k < linkedCount[l]; ++k) {
-        const int p = linkedAt[l][k];
-        line.Congruence(a, b, form.den[w], 0, links.reactantWeight[w][p]);
+      for (int k = 0; k < w.linkedCount[l]; ++k) {
+        const int p = w.linkedAt[l][k];
+        line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
       }
     }
-    if (budget < uint64_t(2 * wheels)) {
+    if (budget < uint64_t(2 * w.count)) {
       gaveUp = true;
       return false;
     }
-    budget -= 2 * wheels;
-    i128 value;
+    budget -= 2 * w.count;
+    plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
+    Int value;
     if (!line.Solve(&value)) return false;
-    x[wheel[lv]] = Coefficient(value);
-    for (int l = lv; l < wheels; ++l) {
-      const int w = wheel[l];
-      i128 v;
+    Assign(q, Coefficient(value));
+    for (int l = lv; l < w.count; ++l) {
+      const int t = w.wheel[l];
+      Int v;
       if (l > lv) {
-        if (!Eval(w, form.dimension, &v)) return false;
-        x[w] = Coefficient(v);
+        if (!Eval(t, form.dimension, &v)) return false;
+        x[t] = Coefficient(v);
       }
       FixLinked(l, true, form.dimension);
     }
@@ -328,30 +465,88 @@ struct Searcher {
   }
 };
 
+// True when every number the search forms fits in 64 bits with room to
+// spare: wheel values below 2^31, every sum of the pivot form below 2^61, and
+// every modulus of the line solver below 2^31, so that products of two
+// residues stay below 2^62.
+bool FitsMachineWords(const LinkTable& links, const PivotForm& form) {
+  int64_t maxStep = 1;
+  for (int t = 0; t < links.terms; ++t) {
+    maxStep = std::max(maxStep, links.addvalue[t]);
+    for (int p = 0; p < links.terms; ++p) maxStep = std::max(maxStep, links.reactantWeight[t][p]);
+  }
+  // Above every value a wheel takes: a window ends at 600 at most, and a
+  // wheel overshoots it by less than its step.
+  const int64_t xMax = 2 * maxStep + 2 * kBandWidth * kBandCount;
+  constexpr int64_t k31 = int64_t(1) << 31, k61 = int64_t(1) << 61;
+  if (xMax >= k31) return false;
+  for (int j = 0; j < links.terms; ++j) {
+    if (form.den[j] >= k31 || form.den[j] * maxStep >= k31) return false;
+    int64_t sum = form.den[j] * xMax;
+    for (int i = 0; i < form.dimension; ++i) {
+      const int64_t m = form.mu[j][i] < 0 ? -form.mu[j][i] : form.mu[j][i];
+      if (m >= k31) return false;
+      sum += m * xMax;
+      if (sum >= k61) return false;
+    }
+  }
+  return true;
+}
+
+template <typename Int>
+FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm& form,
+               const Wheels& wheels, Pruning pruning, Coefficient* curvalue, uint64_t budget,
+               SearchOutcome* outcome) {
+  Searcher<Int> s(eq, links, form, wheels, pruning, budget);
+  FastResult result = FastResult::kExhausted;
+  ForEachPass(links.terms,
+              [&](int band, int shift, const Coefficient* lower, const Coefficient* upper) {
+                s.SetWindows(lower, upper);
+                if (pruning == Pruning::kBounds) {
+                  s.SetRests();
+                  s.SetSubtree();
+                }
+                if (s.Visit(0, false)) {
+                  for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
+                  *outcome = SearchOutcome{true, band, shift, 0, false};
+                  result = FastResult::kFound;
+                  return true;
+                }
+                if (s.gaveUp) result = FastResult::kGaveUp;
+                return s.gaveUp;
+              });
+  return result;
+}
+
 }  // namespace
 
-FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMatrix& nullSpace,
-                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome) {
-  *outcome = SearchOutcome{};
-  if (!links.usable || links.terms < 2) return FastResult::kGaveUp;
-  Searcher s(eq, links);
-  if (!s.Prepare(nullSpace)) return FastResult::kGaveUp;
-  s.budget = budget;
+void SearchOrder(const LinkTable& links, int* order) {
+  int n = 0;
+  for (int t = 0; t < links.terms; ++t) {
+    if (!links.linked[t]) order[n++] = t;
+  }
+  for (int t = 0; t < links.terms; ++t) {
+    if (links.linked[t]) order[n++] = t;
+  }
+}
 
-  FastResult result = FastResult::kExhausted;
-  ForEachPass(links.terms, [&](int band, int shift, const Coefficient* lower,
-                               const Coefficient* upper) {
-    s.SetWindows(lower, upper);
-    if (s.Visit(0, false)) {
-      for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
-      *outcome = SearchOutcome{true, band, shift, 0, false};
-      result = FastResult::kFound;
-      return true;
-    }
-    if (s.gaveUp) result = FastResult::kGaveUp;
-    return s.gaveUp;
-  });
-  return result;
+void SearchPivotForm(const CChemEquation& eq, const LinkTable& links, PivotForm* form) {
+  int order[kMaxTerms];
+  SearchOrder(links, order);
+  BuildPivotForm(eq, links.reactants, links.terms, links.elements, order, form);
+}
+
+FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const PivotForm& form,
+                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome,
+                      Pruning pruning) {
+  *outcome = SearchOutcome{};
+  if (!links.usable || links.terms < 2 || !form.small) return FastResult::kGaveUp;
+  Wheels wheels;
+  wheels.Prepare(links, form);
+  if (FitsMachineWords(links, form)) {
+    return Run<int64_t>(eq, links, form, wheels, pruning, curvalue, budget, outcome);
+  }
+  return Run<__int128>(eq, links, form, wheels, pruning, curvalue, budget, outcome);
 }
 
 }  // namespace varnex

@@ -23,10 +23,10 @@ void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
   L.terms = terms;
   L.elements = elements;
   L.usable = true;
-  for (int t = 0; t < kMaxTerms; ++t) {
+  for (int t = 0; t < terms; ++t) {
     L.addvalue[t] = 1;
     L.linked[t] = false;
-    for (int u = 0; u < kMaxTerms; ++u) {
+    for (int u = 0; u < terms; ++u) {
       L.reactantWeight[t][u] = 0;
       L.productWeight[t][u] = 0;
     }

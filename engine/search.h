@@ -22,6 +22,7 @@ struct LinkTable {
   Coefficient addvalue[kMaxTerms];  // step value of each term
   bool linked[kMaxTerms];           // a linked product: derived, never stepped
   // Ratio of a linked pair (reactant weight, product weight); 0 where none.
+  // Only the first `terms` rows and columns are filled.
   int64_t reactantWeight[kMaxTerms][kMaxTerms];
   int64_t productWeight[kMaxTerms][kMaxTerms];
   // False when a weight grew past kMaxLinkWeight: the band search then cannot
@@ -34,6 +35,22 @@ struct LinkTable {
 // one pass with every window 1..6. Band m from 1 on makes one pass per shift
 // s: the term at T-1-s is held to 6m+1..6m+6, the terms before it to at most
 // 6m, the terms after it to at most 6m+6.
+// The value a wheel restarts from after a carry: a reactant the smallest
+// multiple of its step value not below the lower bound, a product the lower
+// bound itself.
+inline Coefficient ResetValue(bool reactant, Coefficient step, Coefficient lower) {
+  if (!reactant) return lower;
+  const Coefficient k = (lower + step - 1) / step;
+  return step * (k < 1 ? 1 : k);
+}
+
+// A linked product's coefficient derived from its reactant's: the integer
+// division first, so it truncates.
+inline Coefficient DerivedValue(Coefficient reactant, int64_t reactantWeight,
+                                int64_t productWeight) {
+  return (reactant / reactantWeight) * productWeight;
+}
+
 template <typename PassFn>
 void ForEachPass(int terms, PassFn pass) {
   Coefficient lower[kMaxTerms], upper[kMaxTerms];
@@ -84,12 +101,26 @@ namespace varnex {
 // What the fast search ended with.
 enum class FastResult { kFound, kExhausted, kGaveUp };
 
+// The order in which the fast search takes its pivots: the free terms in
+// index order, then the linked products. Fills order[0..terms-1].
+void SearchOrder(const LinkTable& links, int* order);
+
+// The pivot form the fast search works with, in SearchOrder.
+void SearchPivotForm(const CChemEquation& eq, const LinkTable& links, PivotForm* form);
+
+// How the fast search cuts its tree.
+enum class Pruning {
+  kBounds,  // the null space bounds each wheel by the windows of the later ones
+  kNone,    // only what each wheel itself admits (the reference for tests)
+};
+
 // Finds the candidate the odometer meets first without visiting the ones that
 // cannot balance; same coefficients, same band and shift. Spends at most
 // budget steps; kGaveUp when that was not enough, or when the numbers of the
-// equation do not fit machine integers.
-FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const QMatrix& nullSpace,
-                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome);
+// equation need more than 31 bits in the pivot form.
+FastResult FastSearch(const CChemEquation& eq, const LinkTable& links, const PivotForm& form,
+                      Coefficient* curvalue, uint64_t budget, SearchOutcome* outcome,
+                      Pruning pruning = Pruning::kBounds);
 
 // Steps the engine spends at most on the fast search of one equation: a few
 // tens of milliseconds here, five times what the slowest comparison case

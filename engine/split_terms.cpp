@@ -7,12 +7,8 @@
 
 using namespace varnex;
 
-// Terms stored so far by the current top-level split, shared by all levels of
-// the recursion; so only one engine may be splitting at a time.
-static int s_splitCount = 0;
-
 int CChemEquation::SplitTerms(const char* text, int level, int maxLevel) {
-  if (level == 0) s_splitCount = 0;
+  if (level == 0) m_splitCount = 0;
   char InsteadString[kTermChars];
   const int length = int(std::strlen(text));
   int start = 0;
@@ -35,12 +31,12 @@ int CChemEquation::SplitTerms(const char* text, int level, int maxLevel) {
     }
     if (deeper) {
       SplitTerms(InsteadString, level + 1, maxLevel);
-    } else if (s_splitCount < kMaxTerms) {
-      std::memcpy(m_species[s_splitCount], InsteadString, size_t(pieceLength) + 1);
-      ++s_splitCount;
+    } else if (m_splitCount < kMaxTerms) {
+      std::memcpy(m_species[m_splitCount], InsteadString, size_t(pieceLength) + 1);
+      ++m_splitCount;
     }
   }
-  return s_splitCount;
+  return m_splitCount;
 }
 
 void CChemEquation::InsertText(char* text, int position, const char* insert) {

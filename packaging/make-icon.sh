@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application icon, varnex.png: a two-pan balance on a blue tile,
-# 48 by 48 pixels in 32-bit colour. Run by hand when the picture changes; the
-# PNG is kept in the repository, so building needs no ImageMagick.
+# 48 by 48 pixels in 32-bit colour; and varnex.ico from it for the Windows
+# programs, at 48, 32 and 16 pixels. Run by hand when the picture changes;
+# both are kept in the repository, so building needs no ImageMagick.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 /usr/bin/convert -size 48x48 xc:none \
@@ -15,3 +16,4 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   -stroke none -fill '#f6ad55' -draw 'path "M 3,27 L 15,27 A 6,4 0 0 1 3,27 Z"' \
   -fill '#68d391' -draw 'path "M 33,27 L 45,27 A 6,4 0 0 1 33,27 Z"' \
   -define png:color-type=6 "PNG32:$here/varnex.png"
+/usr/bin/convert "$here/varnex.png" -define icon:auto-resize=48,32,16 "$here/varnex.ico"

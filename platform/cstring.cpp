@@ -1,6 +1,6 @@
 #include "platform/cstring.h"
 
-#include "platform/encoding.h"
+#include "encoding/encoding.h"
 #include "platform/resources.h"
 
 BOOL CString::LoadString(UINT id) {
@@ -9,6 +9,6 @@ BOOL CString::LoadString(UINT id) {
     m_text.clear();
     return FALSE;
   }
-  m_text = afx::encoding::Utf16ToGbk(res->text);
+  m_text = varnex::encoding::Utf16ToGbk(res->text);
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // CString: the 8-bit string of the dialog program. It holds bytes in the
-// program's code page (936, GBK) and never converts them; the widgets convert
-// to and from UTF-8 where the text is shown or read.
+// program's code page (936, GBK) and never converts them; the back end
+// converts at its widgets (to UTF-8 for GTK, to UTF-16 for Windows) where
+// the text is shown or read.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@
 class CString {
  public:
   CString() = default;
-  CString(const char* text)
-      : m_text(text != nullptr ? text : "") {}      // NOLINT: implicit like the original
+  CString(const char* text)  // NOLINT: implicit, so that a literal passes as a CString
+      : m_text(text != nullptr ? text : "") {}
   CString(std::string_view text) : m_text(text) {}  // NOLINT
 
   CString& operator=(const char* text) {
@@ -24,7 +25,7 @@ class CString {
   BOOL IsEmpty() const { return m_text.empty(); }
   void Empty() { m_text.clear(); }
   const char* GetString() const { return m_text.c_str(); }
-  operator LPCTSTR() const { return m_text.c_str(); }  // NOLINT: implicit like the original
+  operator LPCTSTR() const { return m_text.c_str(); }  // NOLINT: implicit, for C-string APIs
 
   // Loads string resource id; FALSE and an empty string when there is none.
   BOOL LoadString(UINT id);

@@ -1,6 +1,7 @@
-// The back end: the real window behind a CDialog. The GTK back end draws it;
-// the headless back end keeps the controls' texts in memory for tests. Each
-// is its own library implementing this interface, and a program links one.
+// The back end: the real window behind a CDialog. The Win32 and GTK back
+// ends make a real window; the headless back end keeps the controls' texts
+// in memory for tests. Each is its own library implementing this interface,
+// and a program links one.
 //
 // Texts cross this interface as the program's 8-bit strings (GBK); a back
 // end that shows them converts at its widgets.
@@ -38,6 +39,17 @@ class NativeWindow {
   virtual void EndPaint(HDC dc) = 0;
   virtual void DrawIcon(HDC dc, int x, int y, HICON icon) = 0;
   virtual void PaintDefault() = 0;
+
+  // Asks for the system's own handling of the system command being
+  // delivered (Move, the system menu, ...). Where the window manager carries
+  // these out by itself, there is nothing to do.
+  virtual void DefaultSystemCommand() {}
+
+  // The program's changes to the window's system menu, where the system
+  // draws one: an item appended (MF_SEPARATOR for a separator), or the menu
+  // back to the system's own items.
+  virtual void AppendSystemMenu(UINT /*flags*/, UINT /*id*/, const CString& /*text*/) {}
+  virtual void RevertSystemMenu() {}
 };
 
 // Builds owner's window from its template, not yet shown. parent is the

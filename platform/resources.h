@@ -1,7 +1,7 @@
 // Resources as data: dialog templates, icon groups, string tables and the
 // version block. A program lists its resources in one ResourceModule and
 // registers it; the layer finds dialog templates, icons and strings there by
-// id, as a program's resource section is searched on the original platform.
+// id, the way a program's resource section is searched.
 //
 // Texts are UTF-16, as they are in a template or a string table; the layer
 // converts them where they are shown or loaded.

@@ -1,7 +1,7 @@
 // The application object and the program's start. The program defines one
-// global object of a class derived from CWinApp; the layer's main() opens
-// the display and calls its InitInstance, and the program ends when
-// InitInstance returns FALSE.
+// global object of a class derived from CWinApp; the back end's main()
+// readies the system's windows (opens the display, for GTK) and calls its
+// InitInstance, and the program ends when InitInstance returns FALSE.
 #pragma once
 
 #include "platform/cstring.h"
@@ -37,6 +37,7 @@ class CWinApp : public CCmdTarget {
 CWinApp* AfxGetApp();
 // Allows hosted controls in dialogs; none are hosted here, so nothing to do.
 void AfxEnableControlContainer();
-// Readies the common controls; the back end's widgets need nothing more.
+// Readies the common controls. The back ends ready their own controls when
+// they make their first window, so there is nothing left to do here.
 void InitCommonControls();
 int GetSystemMetrics(int nIndex);

@@ -43,6 +43,10 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) {
   } else {
     m_items.push_back({nFlags, static_cast<UINT>(nIDNewItem), CString(lpszNewItem)});
   }
+  if (m_systemMenuOf != nullptr) {
+    const Item& item = m_items.back();
+    m_systemMenuOf->AppendSystemMenu(item.flags, item.id, item.text);
+  }
   return TRUE;
 }
 
@@ -115,8 +119,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_SYSCOMMAND:
-      // Move and the rest belong to the window manager; Close becomes WM_CLOSE.
-      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
+      // Close becomes WM_CLOSE, which the window's class decides on; the
+      // back end carries out Move and the rest.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(WM_CLOSE);
+      } else if (m_native) {
+        m_native->DefaultSystemCommand();
+      }
       return 0;
     case WM_PAINT:
       if (m_native) m_native->PaintDefault();
@@ -138,12 +147,14 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
   if (!m_native || !(m_native->GetStyle() & WS_SYSMENU)) return nullptr;
+  if (bRevert && m_systemMenu) m_native->RevertSystemMenu();
   if (bRevert || !m_systemMenu) {
     // The items a fixed-size window's system menu starts with.
     m_systemMenu = std::make_unique<CMenu>();
     m_systemMenu->AppendMenu(MF_STRING, SC_MOVE, "&Move");
     m_systemMenu->AppendMenu(MF_SEPARATOR);
     m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    m_systemMenu->m_systemMenuOf = m_native.get();
   }
   return bRevert ? nullptr : m_systemMenu.get();
 }

@@ -3,7 +3,7 @@
 // controls and strings, the system menu and the paint device context.
 //
 // A CWnd does not draw anything itself: while its window exists it holds a
-// NativeWindow from the back end (GTK, or the headless one for tests), which
+// NativeWindow from the back end (Win32, GTK, or the headless one for tests), which
 // makes the widgets and turns the user's actions into messages.
 #pragma once
 
@@ -35,6 +35,8 @@ class CCmdTarget : public CObject {
 };
 
 class CMenu : public CObject {
+  friend class CWnd;
+
  public:
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = nullptr);
   int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
@@ -50,6 +52,8 @@ class CMenu : public CObject {
     CString text;
   };
   std::vector<Item> m_items;
+  // The window whose system menu this is: items appended later are shown there too.
+  afx::NativeWindow* m_systemMenuOf = nullptr;
 };
 
 class CWnd;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "encoding/encoding.h"
 #include "platform/dialog_units.h"
-#include "platform/encoding.h"
 #include "platform/native.h"
 #include "platform/window.h"
 
@@ -33,11 +33,11 @@ std::string FontFamily(const DialogTemplate& tpl) {
   for (const auto& sub : kFontSubstitutes) {
     if (sub.typeface == typeface) return sub.family;
   }
-  return encoding::Utf16ToUtf8(typeface);
+  return varnex::encoding::Utf16ToUtf8(typeface);
 }
 
 std::string Utf8(const char16_t* text) {
-  return text ? encoding::Utf16ToUtf8(text) : std::string();
+  return text ? varnex::encoding::Utf16ToUtf8(text) : std::string();
 }
 
 // Rules for every dialog: Adwaita's minimum sizes and paddings would
@@ -288,13 +288,14 @@ CString GtkDialogWindow::GetItemText(int id) const {
   } else if (GTK_IS_FRAME(w)) {
     text = gtk_frame_get_label(GTK_FRAME(w));
   }
-  return CString(encoding::Utf8ToGbk(text != nullptr ? text : ""));
+  return CString(varnex::encoding::Utf8ToGbk(text != nullptr ? text : ""));
 }
 
 void GtkDialogWindow::SetItemText(int id, const CString& text) {
   auto it = m_items.find(id);
   if (it == m_items.end()) return;
-  std::string utf8 = encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
+  std::string utf8 =
+      varnex::encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
   GtkWidget* w = it->second;
   if (GTK_IS_ENTRY(w)) {
     gtk_entry_set_text(GTK_ENTRY(w), utf8.c_str());
@@ -353,7 +354,7 @@ void GtkDialogWindow::DrawIcon(HDC dc, int x, int y, HICON icon) {
   cairo_t* cr = reinterpret_cast<cairo_t*>(dc);
   GdkPixbuf* pixbuf = Pixbuf(icon);
   if (cr == nullptr || cr != m_paint || pixbuf == nullptr) return;
-  // Drawn at the system's icon size, as the original draws icons.
+  // Drawn at the system's icon size (SM_CXICON by SM_CYICON), whatever the picture's own size.
   int cx = NativeSystemMetric(SM_CXICON);
   int cy = NativeSystemMetric(SM_CYICON);
   GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, cx, cy, GDK_INTERP_BILINEAR);

@@ -3,7 +3,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "platform/encoding.h"
+#include "encoding/encoding.h"
 
 namespace afx {
 namespace {
@@ -46,7 +46,8 @@ namespace testing {
 DialogDriver::DialogDriver(CDialog& owner, const DialogTemplate& tpl)
     : m_owner(owner), m_template(tpl) {
   for (const DialogItemTemplate& item : tpl.items) {
-    if (item.id != -1) m_texts[item.id] = encoding::Utf16ToUtf8(item.text ? item.text : u"");
+    if (item.id != -1)
+      m_texts[item.id] = varnex::encoding::Utf16ToUtf8(item.text ? item.text : u"");
   }
   CRect size = MapDialogRect(kBaseUnits, 0, 0, tpl.cx, tpl.cy);
   m_client = CRect(0, 0, size.Width(), size.Height());
@@ -111,12 +112,20 @@ std::string DialogDriver::Text(int id) const {
   return it != m_texts.end() ? it->second : std::string();
 }
 
-CString DialogDriver::GetItemText(int id) const { return CString(encoding::Utf8ToGbk(Text(id))); }
+CString DialogDriver::GetItemText(int id) const {
+  return CString(varnex::encoding::Utf8ToGbk(Text(id)));
+}
 
 void DialogDriver::SetItemText(int id, const CString& text) {
   if (auto it = m_texts.find(id); it != m_texts.end()) {
-    it->second = encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
+    it->second = varnex::encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()));
   }
+}
+
+void DialogDriver::AppendSystemMenu(UINT flags, UINT id, const CString& text) {
+  m_systemMenuItems.push_back(
+      {flags, id,
+       varnex::encoding::GbkToUtf8(std::string_view(text.GetString(), text.GetLength()))});
 }
 
 void DialogDriver::FocusFirstTabStop() {

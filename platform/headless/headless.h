@@ -56,6 +56,13 @@ class DialogDriver : public NativeWindow {
   const std::vector<DrawnIcon>& DrawnIcons() const { return m_drawnIcons; }
   int DefaultPaints() const { return m_defaultPaints; }
   HICON Icon(BOOL big) const { return m_icons[big ? 1 : 0]; }
+  // The items the program has appended to the system menu the user sees.
+  struct MenuItem {
+    UINT flags;
+    UINT id;
+    std::string text;  // UTF-8
+  };
+  const std::vector<MenuItem>& SystemMenuItems() const { return m_systemMenuItems; }
 
   // --- NativeWindow ---
 
@@ -72,6 +79,8 @@ class DialogDriver : public NativeWindow {
   void EndPaint(HDC dc) override;
   void DrawIcon(HDC dc, int x, int y, HICON icon) override;
   void PaintDefault() override { ++m_defaultPaints; }
+  void AppendSystemMenu(UINT flags, UINT id, const CString& text) override;
+  void RevertSystemMenu() override { m_systemMenuItems.clear(); }
 
  private:
   const DialogItemTemplate* Item(int id) const;
@@ -87,6 +96,7 @@ class DialogDriver : public NativeWindow {
   HICON m_icons[2] = {nullptr, nullptr};
   std::vector<DrawnIcon> m_drawnIcons;
   int m_defaultPaints = 0;
+  std::vector<MenuItem> m_systemMenuItems;
 };
 
 // The script for the next dialog that DoModal opens. A dialog without a

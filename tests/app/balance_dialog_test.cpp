@@ -100,8 +100,8 @@ TEST_F(BalanceDialogTest, ResetEmptiesBothLines) {
   }
 }
 
-// Corrected fault: on the original platform Enter in the input line ended
-// the dialog, and the program, throwing the equation away.
+// Corrected fault: with the dialog's default IDOK handling, Enter in the
+// input line would end the dialog, and the program, throwing the equation away.
 TEST_F(BalanceDialogTest, EnterInInputLinePressesBalance) {
   INT_PTR result = Run([](DialogDriver& d) {
     d.Type(IDC_EQUATION, "H2+O2=H2O");
@@ -165,6 +165,7 @@ TEST_F(BalanceDialogTest, SystemMenuGetsNoAboutItemWithoutItsString) {
     for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
       EXPECT_NE(menu->GetMenuItemID(i), static_cast<UINT>(IDM_ABOUTBOX));
     }
+    EXPECT_TRUE(d.SystemMenuItems().empty());  // the window's menu unchanged too
   });
 }
 
@@ -193,6 +194,12 @@ TEST_F(BalanceDialogTest, AboutItemAppearsOnlyWithItsString) {
     CString expected;
     expected.LoadString(IDS_ABOUTBOX);
     EXPECT_EQ(menu->GetMenuString(kStandardSystemMenuItems + 1), expected);
+    // The window's own system menu shows them.
+    const auto& shown = d.SystemMenuItems();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].flags & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(shown[1].id, static_cast<UINT>(IDM_ABOUTBOX));
+    EXPECT_EQ(shown[1].text, "关于 Varnex(&A)...");
   });
 }
 

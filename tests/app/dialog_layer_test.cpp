@@ -3,7 +3,7 @@
 // Cancel handling, command routing to the application, and resources.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "encoding/encoding.h"
 #include "platform/headless/headless.h"
 #include "platform/mfc.h"
 
@@ -79,7 +79,7 @@ class DialogLayerTest : public ::testing::Test {
 
 TEST_F(DialogLayerTest, VariablesFillControlsAndEnterIsDefaultOk) {
   NameDialog dlg;
-  dlg.m_name = afx::encoding::Utf8ToGbk("旧名").c_str();
+  dlg.m_name = varnex::encoding::Utf8ToGbk("旧名").c_str();
   afx::testing::OnNextModal([](DialogDriver& d) {
     EXPECT_EQ(d.Text(kIdName), "旧名");
     EXPECT_EQ(d.FocusedId(), kIdName);
@@ -88,7 +88,7 @@ TEST_F(DialogLayerTest, VariablesFillControlsAndEnterIsDefaultOk) {
     EXPECT_TRUE(d.Ended());
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.m_name, afx::encoding::Utf8ToGbk("新名字").c_str());
+  EXPECT_EQ(dlg.m_name, varnex::encoding::Utf8ToGbk("新名字").c_str());
 }
 
 TEST_F(DialogLayerTest, EscapeAndCloseBoxCancelWithoutTakingTheText) {
@@ -145,6 +145,13 @@ TEST_F(DialogLayerTest, SystemMenuOnlyWhileTheWindowHasOne) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetMenuItemID(menu->GetMenuItemCount() - 1), SC_CLOSE);
     EXPECT_EQ(d.Dialog().GetSystemMenu(FALSE), menu);
+    // What the program appends reaches the window's menu; reverting empties both.
+    menu->AppendMenu(MF_STRING, 0x20, "x");
+    ASSERT_EQ(d.SystemMenuItems().size(), 1u);
+    EXPECT_EQ(d.SystemMenuItems()[0].id, 0x20u);
+    EXPECT_EQ(d.Dialog().GetSystemMenu(TRUE), nullptr);
+    EXPECT_TRUE(d.SystemMenuItems().empty());
+    EXPECT_EQ(d.Dialog().GetSystemMenu(FALSE)->GetMenuItemCount(), 3);
   });
   withMenu.DoModal();
 

@@ -90,6 +90,11 @@ start_program() {
   frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
 }
 start_program
+# The title says what the program is.
+title=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME |
+  sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+[ "$title" = 'Varnex 化学方程式配平' ] || fail "the title is '$title'"
+echo "ok: the title is '$title'"
 # The screen point at dialog units (X, Y) of the 239 by 99 template.
 at() { echo "$((left + width * $1 / 239)) $((top + height * $2 / 99))"; }
 input_line=$(at 117 30)

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include "engine/chem_equation.h"
@@ -84,30 +83,6 @@ TEST(CliMessages, LanguagesCoverExactlyTheEngineCodes) {
     const bool engineHasText = *CChemEquation::GetErrorText(code) != '\0';
     EXPECT_EQ(!chinese.Text(code).empty(), engineHasText);
     EXPECT_EQ(!english.Text(code).empty(), engineHasText);
-  }
-}
-
-TEST(CliGbkToUtf8, Converts) {
-  static const struct {
-    const char* gbk;
-    const char* utf8;
-  } cases[] = {
-      {"", ""},
-      {"H2O", "H2O"},
-      {"\xb7\xbd\xb3\xcc", "方程"},
-      {"\xa3\xac", "，"},  // full-width comma
-      {"A\xc0\xa8Z", "A括Z"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.gbk);
-    EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
-  }
-}
-
-TEST(CliGbkToUtf8, RejectsBytesThatAreNotGbk) {
-  for (const char* bad : {"\xff\xff", "ok\x81"}) {  // no such lead byte; a cut-off character
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(GbkToUtf8(bad), std::invalid_argument);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "cli/messages.h"
 #include "cli/outcome.h"
 #include "cli/output.h"
+#include "encoding/encoding.h"
 #include "engine/chem_equation.h"
 #include "notation/json_answer.h"
 #include "notation/texts.h"
@@ -50,7 +51,7 @@ TEST(CliStrict, NotationMessagesAreTheEngines) {
     SCOPED_TRACE(code);
     const char* gbk = CChemEquation::GetErrorText(code);
     if (*gbk == '\0') continue;
-    EXPECT_EQ(notation::CodeMessage(code, Language::kChinese), GbkToUtf8(gbk));
+    EXPECT_EQ(notation::CodeMessage(code, Language::kChinese), encoding::GbkToUtf8(gbk));
     EXPECT_EQ(notation::CodeMessage(code, Language::kEnglish), Messages(Language::kEnglish).Text(code));
   }
 }

@@ -32,8 +32,9 @@ Agreement Compare(const std::string& text, uint64_t maxTests, std::string* why) 
   SearchOutcome reference = OdometerSearch(eq, links, slow, maxTests);
   if (reference.stopped) return Agreement::kOdometerStopped;
   SearchOutcome outcome;
-  FastResult result = FastSearch(eq, links, NullSpace(eq, links.reactants, links.terms, links.elements), fast,
-                                 kSearchBudget, &outcome);
+  PivotForm form;
+  SearchPivotForm(eq, links, &form);
+  FastResult result = FastSearch(eq, links, form, fast, kSearchBudget, &outcome);
   if (!reference.found) {
     if (result == FastResult::kExhausted) return Agreement::kSame;
     *why = result == FastResult::kFound ? "fast search found a candidate the odometer never meets"
@@ -138,6 +139,94 @@ TEST(FastSearch, SameAsOdometerWhereItIsSlow) {
   ExpectSameAsOdometer(slow);
 }
 
+// The bounds the null space puts on each wheel only skip candidates that
+// cannot balance: on generated equations, every answer the search without
+// them gives within the step budget, the search with them gives too, in the
+// same pass; it may answer where the other gave up, never the reverse. The
+// groups with few elements and many terms have several independent
+// balancings, where the bounds cut most.
+TEST(FastSearch, BoundsNeverLoseAnAnswer) {
+  struct Group {
+    const char* name;
+    uint64_t seed;
+    int count;
+    generated::GeneratorOptions options;
+  } groups[] = {
+      {"small", 21, 1500, {}},
+      {"many terms", 22, 600, {4, 4, 6, 4, 3, 0.3}},
+      {"several balancings", 23, 400, {6, 6, 3, 4, 4, 0.2}},
+      {"many terms, few elements", 24, 150, {8, 8, 4, 3, 3, 0.0}},
+  };
+  int gainedTotal = 0;
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.name);
+    generated::EquationGenerator gen(g.seed, g.options);
+    for (int i = 0; i < g.count; ++i) {
+      const std::string text = gen.Balanceable();
+      CChemEquation eq;
+      eq.SetEquation(text.data(), text.size());
+      eq.Balance();
+      if (eq.m_error != 0 && eq.m_error != kErrUnbalanceable) continue;
+      if (eq.m_termCount == 0 || eq.m_matrix[0][0] < 0) continue;
+      LinkTable links;
+      BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
+                 &links);
+      PivotForm form;
+      SearchPivotForm(eq, links, &form);
+      Coefficient before[kMaxTerms], after[kMaxTerms];
+      SearchOutcome was, now;
+      const FastResult old =
+          FastSearch(eq, links, form, before, kSearchBudget, &was, Pruning::kNone);
+      const FastResult result = FastSearch(eq, links, form, after, kSearchBudget, &now);
+      if (old == FastResult::kGaveUp) {
+        gainedTotal += result != FastResult::kGaveUp;
+        continue;
+      }
+      ASSERT_EQ(result, old) << text;
+      if (old != FastResult::kFound) continue;
+      EXPECT_EQ(std::vector<Coefficient>(after, after + links.terms),
+                std::vector<Coefficient>(before, before + links.terms))
+          << text;
+      EXPECT_EQ(now.band, was.band) << text;
+      EXPECT_EQ(now.shift, was.shift) << text;
+    }
+  }
+  // The groups are chosen so that the bounds matter somewhere.
+  EXPECT_GT(gainedTotal, 0);
+}
+
+// The two equations whose many independent balancings made the search
+// without bounds spend its whole budget: with the bounds they get the band
+// search's own answer, the one the unbounded search reaches when given time.
+TEST(FastSearch, BoundsReachTheAnswerOfFamilies) {
+  const char* families[] = {
+      "O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3",
+      "O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2",
+  };
+  for (const char* text : families) {
+    SCOPED_TRACE(text);
+    CChemEquation eq;
+    eq.SetEquation(text);
+    eq.Balance();
+    LinkTable links;
+    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
+               &links);
+    PivotForm form;
+    SearchPivotForm(eq, links, &form);
+    Coefficient bounded[kMaxTerms], plain[kMaxTerms];
+    SearchOutcome a, b;
+    ASSERT_EQ(FastSearch(eq, links, form, plain, kSearchBudget, &b, Pruning::kNone),
+              FastResult::kGaveUp);
+    ASSERT_EQ(FastSearch(eq, links, form, bounded, kSearchBudget, &a), FastResult::kFound);
+    ASSERT_EQ(FastSearch(eq, links, form, plain, 100 * kSearchBudget, &b, Pruning::kNone),
+              FastResult::kFound);
+    EXPECT_EQ(std::vector<Coefficient>(bounded, bounded + links.terms),
+              std::vector<Coefficient>(plain, plain + links.terms));
+    EXPECT_EQ(a.band, b.band);
+    EXPECT_EQ(a.shift, b.shift);
+  }
+}
+
 // Where the bands cannot reach a balancing, the exact one is written; where
 // no balancing has all coefficients positive, code 10.
 TEST(FastSearch, ExactAnswerBeyondTheBands) {
@@ -158,6 +247,11 @@ TEST(FastSearch, ExactAnswerBeyondTheBands) {
       {"H2O+CO=H2O+CO2", kErrUnbalanceable, nullptr},
       {"CO+O2=CO2+C", 0, "4CO+O2=3CO2+C"},
       {"H2+O2+N2=H2O+NO2+NO", 0, nullptr},
+      // Several independent balancings beyond the bands: the positive whole
+      // numbers of smallest sum, not a scaled vertex of the fractions.
+      {"C1000H2002+O2+O3=CO2+H2O", 0, "C1000H2002+2O2+999O3=1000CO2+1001H2O"},
+      {"C1000H2002+O3+O2=CO2+H2O", 0, "C1000H2002+999O3+2O2=1000CO2+1001H2O"},
+      {"C700H1402+O2=CO+CO2+H2O", 0, "C700H1402+701O2=699CO+CO2+701H2O"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

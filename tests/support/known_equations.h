@@ -28,6 +28,12 @@ inline constexpr Balanced kBalanced[] = {
     {"CH4+O2=CO2+H2O", "CH4+2O2=CO2+2H2O"},
     {"Al+Fe2O3=Al2O3+Fe", "2Al+Fe2O3=Al2O3+2Fe"},
     {"Fe4(Fe(CN)6)3=Fe+C+N", "Fe4(Fe(CN)6)3=7Fe+18C+18N"},
+    // Several independent balancings: the band search's first balanced
+    // candidate, and beyond the bands the whole numbers of smallest sum.
+    {"O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3",
+     "9O2+7Fe+2Al+3Cr=2FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3"},
+    {"O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2", "O2+O3+7C+NO+N2O+NO2+N2O4=CO+6CO2+3N2"},
+    {"C1000H2002+O2+O3=CO2+H2O", "C1000H2002+2O2+999O3=1000CO2+1001H2O"},
 };
 
 }  // namespace varnex::known
