@@ -27,7 +27,7 @@ struct Work {
 
 // The least work the first relaxation of a search may use, whatever is left:
 // whether any positive balancing exists must always be settled.
-inline constexpr uint64_t kRootWorkFloor = kDefaultWork;
+inline constexpr uint64_t kRootWorkFloor = 4 * kDefaultWork;
 
 // A dense matrix of whole numbers, row by row.
 struct IntMatrix {
@@ -43,7 +43,8 @@ struct IntMatrix {
 // Reduces m in place by whole-number row operations to a reduced echelon
 // form: each pivot row holds the only non-zero entry of its pivot column, rows
 // are kept without a common factor and with a positive pivot, and the rows
-// beyond the rank are dropped. pivotCol receives the pivot column of each row.
+// beyond the rank are dropped. Pivots are chosen to fill in least, not in
+// column order; pivotCol receives the pivot column of each row.
 void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 
 // Whole-number rows without a common factor spanning {x : m x = 0}, one per
@@ -54,6 +55,14 @@ Balancings KernelOfReduced(const IntMatrix& reduced, const std::vector<int>& piv
 
 // The greatest common divisor, non-negative; fast when one is much shorter.
 BigInt Gcd(BigInt a, BigInt b);
+
+// The echelon form of vectors added one by one: tells whether each new one
+// is independent of those kept before.
+struct Independence {
+  std::vector<std::vector<BigInt>> rows;
+  std::vector<int> lead;
+  bool Add(std::vector<BigInt> v);
+};
 
 // Divides v by the greatest common factor of its entries; false when all are 0.
 bool MakePrimitive(std::vector<BigInt>* v);
@@ -127,6 +136,11 @@ bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, in
 // balancings of c are one line with every coefficient positive; false when
 // that is not so or the numbers outgrow 64 bits (the exact path decides).
 bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients);
+
+// The rank of the composition (without row skipRow when >= 0) modulo a
+// prime: never above the true rank, so a full rank there proves that no
+// balancing exists, without big numbers.
+int ModularRank(const Composition& c, int skipRow = -1);
 
 // The signed composition: rows the elements, terms right of the arrow negated.
 IntMatrix SignedComposition(const Composition& c, int skipRow = -1);

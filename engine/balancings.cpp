@@ -99,6 +99,9 @@ int UnequalElement(const Composition& c, Work* work) {
   const uint64_t elimination =
       20 * uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(std::min(c.elements, c.terms)) + 1;
   for (int e = 0; e < c.elements; ++e) {
+    // Full rank modulo a prime: still no balancing without e.
+    if (!work->Spend(uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(c.terms) + 1)) break;
+    if (balancing::ModularRank(c, e) == c.terms) continue;
     if (!work->Spend(elimination)) break;
     IntMatrix reduced = balancing::SignedComposition(c, e);
     std::vector<int> pivots;
@@ -116,7 +119,7 @@ int UnequalElement(const Composition& c, Work* work) {
 }  // namespace
 
 Balancings NullSpaceBasis(const Composition& c) {
-  if (!WellFormed(c)) return {};
+  if (!WellFormed(c) || balancing::ModularRank(c) == c.terms) return {};
   return balancing::KernelRows(balancing::SignedComposition(c));
 }
 
@@ -129,6 +132,13 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
     return answer;
   }
   Work work{workLimit};
+  if (balancing::ModularRank(c) == c.terms) {
+    // Not even one balancing, settled without big numbers.
+    answer.kind = BalanceKind::kNone;
+    for (int t = 0; t < c.terms; ++t) answer.alwaysZero.push_back(t);
+    answer.unequalElement = UnequalElement(c, &work);
+    return answer;
+  }
   // The linear programs take the composition as it is: its entries are
   // small and sparse, where the reduced rows' are minors, far longer.
   const IntMatrix eq = balancing::SignedComposition(c);

@@ -150,4 +150,57 @@ bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* co
   return true;
 }
 
+int ModularRank(const Composition& c, int skipRow) {
+  // A prime below 2^31: products of two residues fit in 64 bits.
+  constexpr int64_t kPrime = 2147483647;
+  const int cols = c.terms;
+  std::vector<int64_t> m;
+  m.reserve(size_t(c.elements) * size_t(cols));
+  int rows = 0;
+  for (int e = 0; e < c.elements; ++e) {
+    if (e == skipRow) continue;
+    for (int t = 0; t < cols; ++t) {
+      int64_t v = c.at(e, t) % kPrime;
+      if (t >= c.reactants) v = -v;
+      m.push_back(v < 0 ? v + kPrime : v);
+    }
+    ++rows;
+  }
+  auto inverse = [](int64_t a) {
+    // Fermat: a^(p-2) mod p.
+    int64_t result = 1, base = a, exp = kPrime - 2;
+    while (exp > 0) {
+      if (exp & 1) result = result * base % kPrime;
+      base = base * base % kPrime;
+      exp >>= 1;
+    }
+    return result;
+  };
+  int rank = 0;
+  for (int col = 0; col < cols && rank < rows; ++col) {
+    int pick = -1;
+    for (int r = rank; r < rows && pick < 0; ++r) {
+      if (m[size_t(r) * size_t(cols) + size_t(col)] != 0) pick = r;
+    }
+    if (pick < 0) continue;
+    int64_t* p = m.data() + size_t(rank) * size_t(cols);
+    if (pick != rank) {
+      int64_t* q = m.data() + size_t(pick) * size_t(cols);
+      for (int j = 0; j < cols; ++j) std::swap(p[j], q[j]);
+    }
+    const int64_t inv = inverse(p[col]);
+    for (int j = col; j < cols; ++j) p[j] = p[j] * inv % kPrime;
+    for (int r = rank + 1; r < rows; ++r) {
+      int64_t* row = m.data() + size_t(r) * size_t(cols);
+      const int64_t f = row[col];
+      if (f == 0) continue;
+      for (int j = col; j < cols; ++j) {
+        row[j] = (row[j] - f * p[j] % kPrime + kPrime) % kPrime;
+      }
+    }
+    ++rank;
+  }
+  return rank;
+}
+
 }  // namespace varnex::balancing
