@@ -1,6 +1,8 @@
 // The whole pipeline on the corpus of real equations (bench/corpus.txt), each
-// equation timed on its own with a fresh engine: the median, 99th percentile
-// and maximum over the equations of each one's median time, in microseconds.
+// equation timed on its own with a fresh engine, 30 times: the median, 90th
+// and 99th percentile and maximum over the equations of each one's fastest
+// time, in microseconds. The fastest of 30 leaves out what other programs
+// on a busy machine add to a run; on a quiet one it is close to the median.
 //
 //   build/bench/corpus_benchmark [--benchmark_...] [CORPUS]
 #include <benchmark/benchmark.h>
@@ -49,19 +51,19 @@ void Corpus(benchmark::State& state, const std::vector<std::string>* corpus) {
       samples[i].push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
   }
-  std::vector<double> medians;
+  std::vector<double> fastest;
   size_t slowest = 0;
   for (size_t i = 0; i < samples.size(); ++i) {
     std::vector<double>& s = samples[i];
     std::sort(s.begin(), s.end());
-    medians.push_back(s[s.size() / 2]);
-    if (medians[i] > medians[slowest]) slowest = i;
+    fastest.push_back(s.front());
+    if (fastest[i] > fastest[slowest]) slowest = i;
   }
-  const double slowestTime = medians[slowest];
-  std::sort(medians.begin(), medians.end());
-  state.counters["median_us"] = Quantile(medians, 0.5);
-  state.counters["p90_us"] = Quantile(medians, 0.9);
-  state.counters["p99_us"] = Quantile(medians, 0.99);
+  const double slowestTime = fastest[slowest];
+  std::sort(fastest.begin(), fastest.end());
+  state.counters["median_us"] = Quantile(fastest, 0.5);
+  state.counters["p90_us"] = Quantile(fastest, 0.9);
+  state.counters["p99_us"] = Quantile(fastest, 0.99);
   state.counters["max_us"] = slowestTime;
   state.counters["equations"] = double(corpus->size());
   state.SetLabel("slowest: " + (*corpus)[slowest]);

@@ -84,6 +84,7 @@ int CChemEquation::BuildMatrix(int termCount) {
       for (int c = 0; c < elements; ++c) {
         if (SameSymbol(m_merged[t][a].symbol, m_elements[c].symbol)) {
           m_matrix[t][c] = m_merged[t][a].count;
+          break;  // the element symbols are distinct
         }
       }
     }

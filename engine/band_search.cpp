@@ -58,8 +58,8 @@ struct Odometer {
 
 }  // namespace
 
-SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
-                             Coefficient* curvalue, uint64_t maxTests) {
+SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links, Coefficient* curvalue,
+                             uint64_t maxTests) {
   const int T = links.terms;
   for (int t = 0; t < T; ++t) curvalue[t] = links.addvalue[t];
   SearchOutcome outcome;

@@ -5,26 +5,26 @@
 
 using namespace varnex;
 
-CChemEquation::CChemEquation() : m_sep{'=', '+'}, m_termCount(0), m_elementCount(0), m_error(0),
-                                 m_text(""), m_textLength(0), m_splitCount(0) {
-  for (auto& row : m_atoms) {
-    for (AtomEntry& entry : row) {
-      entry = AtomEntry{{0}, -1, 0};
-    }
+CChemEquation::CChemEquation()
+    : m_sep{'=', '+'},
+      m_termCount(0),
+      m_elementCount(0),
+      m_error(0),
+      m_text(""),
+      m_textLength(0),
+      m_splitCount(0) {
+  // One row of m_atoms is set entry by entry, then the rows set so far are
+  // copied after themselves, doubling each time: a few long copies instead
+  // of 1,000 entries of 12 bytes one at a time.
+  for (AtomEntry& entry : m_atoms[0]) entry = AtomEntry{{0}, -1, 0};
+  for (int done = 1; done < kMaxTerms;) {
+    const int more = done < kMaxTerms - done ? done : kMaxTerms - done;
+    std::memcpy(m_atoms[done], m_atoms[0], sizeof m_atoms[0] * size_t(more));
+    done += more;
   }
-  for (auto& row : m_merged) {
-    for (AtomEntry& entry : row) {
-      entry = AtomEntry{{0}, 0, 0};
-    }
-  }
-  for (AtomEntry& entry : m_elements) {
-    entry = AtomEntry{{0}, 0, 0};
-  }
-  for (auto& row : m_matrix) {
-    for (int& cell : row) {
-      cell = -1;
-    }
-  }
+  std::memset(m_merged, 0, sizeof m_merged);  // used 0, count 0
+  std::memset(m_elements, 0, sizeof m_elements);
+  std::memset(m_matrix, 0xff, sizeof m_matrix);  // every cell -1
   m_input[0] = '\0';
   m_result[0] = '\0';
 }

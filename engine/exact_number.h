@@ -8,10 +8,15 @@
 
 // GCC 12 reports a false "may be used uninitialized" inside cpp_int's inline
 // storage when fractions are built from machine integers.
+// (Clang has no such warning, and would warn about the unknown name.)
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/multiprecision/cpp_int.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace varnex {
 

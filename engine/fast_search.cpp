@@ -70,6 +70,31 @@ class LineSolver {
 
   // Solves the congruences; false when no x is left.
   bool Solve(Int* x) {
+    Int rem, mod;
+    int k;
+    if (!Combine(&rem, &mod, &k)) return false;
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
+    if (candidate > hi_ || !Check(k, candidate)) return false;
+    *x = candidate;
+    return true;
+  }
+
+  // How many x satisfy every range and congruence.
+  Int Count() {
+    Int rem, mod;
+    int k;
+    if (!Combine(&rem, &mod, &k)) return 0;
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
+    if (candidate > hi_) return 0;
+    if (k < count_) return Check(k, candidate) ? 1 : 0;  // the only one left
+    return (hi_ - candidate) / mod + 1;
+  }
+
+ private:
+  // Combines the congruences into x = rem (mod mod), from the first on, until
+  // all are combined or at most one x is left in range; *k is the first
+  // congruence not combined. False when they contradict each other.
+  bool Combine(Int* remOut, Int* modOut, int* kOut) const {
     if (!Feasible()) return false;
     Int rem = 0, mod = 1;
     int k = 0;
@@ -96,18 +121,22 @@ class LineSolver {
       mod = mod * m2;
       rem = Mod<Int>(rem, mod);
     }
-    const Int candidate = lo_ + Mod<Int>(rem - lo_, mod);
-    if (candidate > hi_) return false;
-    for (; k < count_; ++k) {
-      const Pending& p = pending_[k];
-      const Int v = p.a + p.b * candidate;
-      if (Mod<Int>(v, p.den) != 0 || Mod<Int>(v / p.den - p.f, p.s) != 0) return false;
-    }
-    *x = candidate;
+    *remOut = rem;
+    *modOut = mod;
+    *kOut = k;
     return true;
   }
 
- private:
+  // The congruences from k on hold for x.
+  bool Check(int k, Int x) const {
+    for (; k < count_; ++k) {
+      const Pending& p = pending_[k];
+      const Int v = p.a + p.b * x;
+      if (Mod<Int>(v, p.den) != 0 || Mod<Int>(v / p.den - p.f, p.s) != 0) return false;
+    }
+    return true;
+  }
+
   struct Pending {
     Int a, b, den, f, s;
   };
@@ -156,10 +185,10 @@ struct Wheels {
   }
 };
 
-// Constraint evaluations the bounds may spend on one search, a few
+// Constraint evaluations the bounds may spend on one search, some
 // milliseconds; where they have not settled the search by then, they are not
-// cutting enough to pay for themselves.
-constexpr uint64_t kBoundWork = 300000;
+// cutting enough to pay for themselves, and the search goes on without them.
+constexpr uint64_t kBoundWork = 1000000;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -185,6 +214,7 @@ struct Searcher {
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
+  bool boundsReady = false;  // SetRests and SetSubtree done for this pass
   uint64_t budget = 0;
   // The budget of the search without the bounds, less the steps it would at
   // least have spent up to here; and the steps left once that is 0.
@@ -299,18 +329,34 @@ struct Searcher {
     }
   }
 
-  // Counts n values of the wheel at level lv that the bounds ruled out
-  // against plainBudget, as many steps as the search without the bounds
-  // would at least have spent on them: subtree[lv + 1] each, unless products
-  // derived from the wheel could have refused a value first.
-  void Charge(int lv, Coefficient n) {
-    if (w.linkedCount[lv] > 0 || n <= 0) return;
-    const uint64_t each = subtree[lv + 1];
-    if (each != 0 && plainBudget / each < uint64_t(n)) {
-      plainBudget = 0;
-    } else {
-      plainBudget -= each * uint64_t(n);
+  // Counts the values of pivot k (the wheel at level lv) that the bounds
+  // ruled out against plainBudget: as many steps as the search without the
+  // bounds would at least have spent on them, unless products derived from
+  // the wheel could have refused a value first.
+  void Charge(int lv, int k, const Progression& values) {
+    if (w.linkedCount[lv] > 0 || plainBudget == 0 || values.first > values.last) return;
+    const int next = lv + 1;
+    if (next == w.count || w.pivotIndex[w.wheel[next]] >= 0) {
+      const uint64_t n = uint64_t(Count(values)), each = subtree[next];
+      plainBudget = each != 0 && plainBudget / each < n ? 0 : plainBudget - each * n;
+      return;
     }
+    // The next wheel is not a pivot: it depends on pivots 0..k only and
+    // refuses most values at once; those it takes lead on, at least to the
+    // wheel after it.
+    const int j = w.wheel[next];
+    uint64_t taken = 0;
+    if (w.linkedCount[next] == 0) {
+      LineSolver<Int> line(values.first, values.last);
+      line.Congruence(0, 1, 1, values.first, values.step);
+      line.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
+      line.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                      laterCycle[j].step);
+      taken = uint64_t(line.Count());
+    }
+    const uint64_t n = uint64_t(Count(values)), each = subtree[next + 1];
+    plainBudget -= std::min(plainBudget, n);
+    plainBudget = each != 0 && plainBudget / each < taken ? 0 : plainBudget - each * taken;
   }
 
   // One step of the search; false when it gives up. It gives up when its
@@ -387,12 +433,19 @@ struct Searcher {
     if (!moved) range.first += range.step;  // the start value was tried above
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
-    Coefficient skippedAbove = 0;
+    Progression skippedAbove{1, 1, 0};  // none
     if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+      if (!boundsReady) {
+        // Once per pass, and only in passes that reach a bound.
+        SetRests();
+        SetSubtree();
+        boundsReady = true;
+      }
       const Progression whole = range;
       Int lo = range.first, hi = range.last;
-      if (!Bound(lv, w.pivotIndex[t], &lo, &hi)) {
-        Charge(lv, Count(whole));
+      const int k = w.pivotIndex[t];
+      if (!Bound(lv, k, &lo, &hi)) {
+        Charge(lv, k, whole);
         return false;
       }
       if (lo > range.first) {
@@ -400,20 +453,21 @@ struct Searcher {
       }
       if (hi < range.last) range.last = Coefficient(hi);
       if (range.first > range.last) {
-        Charge(lv, Count(whole));
+        Charge(lv, k, whole);
         return false;
       }
       // The values below the bounds come first in the loop, those above last.
-      Charge(lv, Count(Progression{whole.first, whole.step, range.first - whole.step}));
-      if (gaveUp) return false;
-      skippedAbove = Count(whole) - Count(Progression{whole.first, whole.step, range.last});
+      Charge(lv, k, Progression{whole.first, whole.step, range.first - whole.step});
+      const Coefficient above =
+          whole.first + ((range.last - whole.first) / whole.step + 1) * whole.step;
+      skippedAbove = Progression{above, whole.step, whole.last};
     }
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       Assign(w.pivotIndex[t], v);
       if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
       if (gaveUp) return false;
     }
-    Charge(lv, skippedAbove);
+    if (pruning == Pruning::kBounds) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
   }
 
@@ -502,10 +556,7 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
   ForEachPass(links.terms,
               [&](int band, int shift, const Coefficient* lower, const Coefficient* upper) {
                 s.SetWindows(lower, upper);
-                if (pruning == Pruning::kBounds) {
-                  s.SetRests();
-                  s.SetSubtree();
-                }
+                s.boundsReady = false;
                 if (s.Visit(0, false)) {
                   for (int t = 0; t < links.terms; ++t) curvalue[t] = s.x[t];
                   *outcome = SearchOutcome{true, band, shift, 0, false};

@@ -16,8 +16,7 @@ bool MulWeight(int64_t a, int64_t b, int64_t* out) {
 
 }  // namespace
 
-void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
-                LinkTable* links) {
+void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements, LinkTable* links) {
   LinkTable& L = *links;
   L.reactants = reactants;
   L.terms = terms;

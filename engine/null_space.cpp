@@ -49,8 +49,9 @@ bool Reduce(int64_t (*a)[kMaxTerms], int rows, int cols, const int* colOrder, in
       if (i == r || f == 0) continue;
       for (int j = 0; j < cols; ++j) {
         int64_t x, y;
+        // INT64_MIN is refused too, so that every entry can be negated.
         if (__builtin_mul_overflow(a[i][j], p, &x) || __builtin_mul_overflow(a[r][j], f, &y) ||
-            __builtin_sub_overflow(x, y, &a[i][j])) {
+            __builtin_sub_overflow(x, y, &a[i][j]) || a[i][j] == INT64_MIN) {
           return false;
         }
       }
@@ -98,8 +99,6 @@ bool MachineForm(const CChemEquation& eq, int reactants, int terms, int elements
     if (form->den[j] >= kSmallLimit) form->small = false;
     for (int i = 0; i < d; ++i) {
       const int64_t v = a[r][form->pivots[i]];
-      // |v| < 2^63 and the row has no common factor: the negation fits.
-      if (v == INT64_MIN) return false;
       form->mu[j][i] = p < 0 ? v : -v;
       if (form->mu[j][i] >= kSmallLimit || form->mu[j][i] <= -kSmallLimit) form->small = false;
     }
@@ -123,12 +122,17 @@ int PositiveLine(const PivotForm& form, Coefficient* coefficients) {
   const int T = form.terms;
   int64_t scale = 1;
   for (int j = 0; j < T; ++j) {
+    if (form.den[j] == 1) continue;
     const int64_t g = GcdOf(scale, form.den[j]);
     if (__builtin_mul_overflow(scale / g, form.den[j], &scale)) return -1;
   }
   int64_t common = 0;
   for (int j = 0; j < T; ++j) {
-    if (__builtin_mul_overflow(form.mu[j][0], scale / form.den[j], &coefficients[j])) return -1;
+    const int64_t factor = form.den[j] == 1 ? scale : scale / form.den[j];
+    if (__builtin_mul_overflow(form.mu[j][0], factor, &coefficients[j]) ||
+        coefficients[j] == INT64_MIN) {
+      return -1;
+    }
     common = GcdOf(common, coefficients[j]);
   }
   // A one-dimensional space: every balancing is a multiple of this one, so
@@ -136,7 +140,7 @@ int PositiveLine(const PivotForm& form, Coefficient* coefficients) {
   const bool negative = coefficients[0] < 0;
   for (int j = 0; j < T; ++j) {
     if (coefficients[j] == 0 || (coefficients[j] < 0) != negative) return 0;
-    coefficients[j] /= negative ? -common : common;
+    if (common != 1 || negative) coefficients[j] /= negative ? -common : common;
   }
   return 1;
 }

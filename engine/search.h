@@ -16,9 +16,9 @@ namespace varnex {
 
 // The links of one equation and the start values of the search.
 struct LinkTable {
-  int reactants = 0;  // R: terms 0 to R-1 are reactants
-  int terms = 0;      // T
-  int elements = 0;   // E
+  int reactants = 0;                // R: terms 0 to R-1 are reactants
+  int terms = 0;                    // T
+  int elements = 0;                 // E
   Coefficient addvalue[kMaxTerms];  // step value of each term
   bool linked[kMaxTerms];           // a linked product: derived, never stepped
   // Ratio of a linked pair (reactant weight, product weight); 0 where none.
@@ -74,15 +74,14 @@ void ForEachPass(int terms, PassFn pass) {
 }
 
 // Builds the links, the ratio table and the step values from m_matrix.
-void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
-                LinkTable* links);
+void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements, LinkTable* links);
 
 // Where the band search stopped.
 struct SearchOutcome {
   bool found = false;
-  int band = -1;       // band of the balanced candidate
-  int shift = -1;      // shift of its pass (0 in band 0)
-  uint64_t tests = 0;  // candidates tested, the balanced one included
+  int band = -1;         // band of the balanced candidate
+  int shift = -1;        // shift of its pass (0 in band 0)
+  uint64_t tests = 0;    // candidates tested, the balanced one included
   bool stopped = false;  // the test limit ran out first
 };
 
@@ -91,8 +90,8 @@ struct SearchOutcome {
 // what the last carry left. Its cost grows with the power of the number of
 // free terms; it is the reference the fast search is tested against, and
 // maxTests lets a test stop it early.
-SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links,
-                             Coefficient* curvalue, uint64_t maxTests = UINT64_MAX);
+SearchOutcome OdometerSearch(const CChemEquation& eq, const LinkTable& links, Coefficient* curvalue,
+                             uint64_t maxTests = UINT64_MAX);
 
 }  // namespace varnex
 

@@ -8,50 +8,43 @@
 using namespace varnex;
 
 // Stage 1 runs its six tests in order over the whole text; the first failing
-// test decides, so "h2 o" gets code 2 and "h2o" code 3.
+// test decides, so "h2 o" gets code 2 and "h2o" code 3. One pass notes what
+// each test finds; the decision then follows the order of the tests.
 int CChemEquation::CheckText() {
   const char* text = m_text;
   const size_t n = m_textLength;
   if (n == 0) return kErrEmpty;
 
-  for (size_t i = 0; i < n; ++i) {
-    char c = text[i];
-    if (!IsLetter(c) && !IsDigit(c) && !IsSeparator(c) && !IsBracket(c)) return kErrIllegalChar;
-  }
-
-  // A lower-case letter may only be the single second letter of a symbol.
-  for (size_t i = 0; i < n; ++i) {
-    if (!IsLower(text[i])) continue;
-    if (i == 0 || !IsUpper(text[i - 1]) || (i + 1 < n && IsLower(text[i + 1]))) {
-      return kErrLetterCase;
-    }
-  }
-
-  if (std::memchr(text, '=', n) == nullptr || IsSeparator(text[0]) || IsSeparator(text[n - 1])) {
-    return kErrNotEquation;
-  }
-
-  for (size_t i = 0; i + 1 < n; ++i) {
-    if (IsSeparator(text[i]) && IsDigit(text[i + 1])) return kErrCoefficient;
-  }
-  if (IsDigit(text[0])) return kErrCoefficient;
-
+  bool letterCase = false;   // a lower-case letter that is not the second of a symbol
+  bool coefficient = false;  // a digit right after "+" or "="
+  bool emptyTerm = false;    // a term of brackets and digits only, such as "()"
+  bool hasSymbol = false;    // the current term holds an upper-case letter
   size_t equals = 0;
-  for (size_t i = 0; i < n; ++i) equals += text[i] == '=';
-  if (equals > 1) return kErrManyEquals;
-
-  // A term of brackets and digits only, such as "()", holds no element: it
-  // would vanish once its brackets are expanded away.
-  bool hasSymbol = false;
-  for (size_t i = 0; i <= n; ++i) {
-    if (i == n || IsSeparator(text[i])) {
-      bool emptyPiece = i == 0 || IsSeparator(text[i - 1]);
-      if (!emptyPiece && !hasSymbol) return kErrNotEquation;
-      hasSymbol = false;
-    } else if (IsUpper(text[i])) {
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (IsUpper(c)) {
       hasSymbol = true;
+    } else if (IsLower(c)) {
+      if (i == 0 || !IsUpper(text[i - 1]) || (i + 1 < n && IsLower(text[i + 1]))) {
+        letterCase = true;
+      }
+    } else if (IsSeparator(c)) {
+      equals += c == '=';
+      if (i + 1 < n && IsDigit(text[i + 1])) coefficient = true;
+      // A term holding no element would vanish once its brackets are expanded away.
+      if (i > 0 && !IsSeparator(text[i - 1]) && !hasSymbol) emptyTerm = true;
+      hasSymbol = false;
+    } else if (!IsDigit(c) && !IsBracket(c)) {
+      return kErrIllegalChar;
     }
   }
+  if (!IsSeparator(text[n - 1]) && !hasSymbol) emptyTerm = true;
+
+  if (letterCase) return kErrLetterCase;
+  if (equals == 0 || IsSeparator(text[0]) || IsSeparator(text[n - 1])) return kErrNotEquation;
+  if (coefficient || IsDigit(text[0])) return kErrCoefficient;
+  if (equals > 1) return kErrManyEquals;
+  if (emptyTerm) return kErrNotEquation;
   return 0;
 }
 

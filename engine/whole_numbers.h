@@ -20,6 +20,27 @@ constexpr Int GcdOf(Int a, Int b) {
   return a;
 }
 
+// The same for 64 bits by the binary method, without division. REQUIRES:
+// neither value is INT64_MIN.
+template <>
+constexpr int64_t GcdOf(int64_t a, int64_t b) {
+  uint64_t u = uint64_t(a < 0 ? -a : a), v = uint64_t(b < 0 ? -b : b);
+  if (u == 0) return int64_t(v);
+  if (v == 0) return int64_t(u);
+  const int shift = __builtin_ctzll(u | v);
+  u >>= __builtin_ctzll(u);
+  do {
+    v >>= __builtin_ctzll(v);
+    if (u > v) {
+      const uint64_t t = u;
+      u = v;
+      v = t;
+    }
+    v -= u;
+  } while (v != 0);
+  return int64_t(u << shift);
+}
+
 // a modulo m in 0..m-1, for m > 0.
 template <typename Int>
 constexpr Int Mod(Int a, Int m) {

@@ -1,6 +1,7 @@
 # Packages, made by `cmake --build BUILD --target package` (CPack): on Linux a
 # .deb with the window program, the command line, the desktop entry and the
-# icon; in the Windows build a .zip with the two programs and a read-me.
+# icon, and beside it the .zip of the Windows build; in the Windows build the
+# .zip with the two programs and a read-me.
 set(CPACK_PACKAGE_NAME varnex)
 set(CPACK_PACKAGE_VENDOR Varnex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,11 +13,13 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "messages in Chinese or English and optional JSON output.")
 set(CPACK_PACKAGE_CONTACT "Varnex developers <developers@varnex.invalid>")
 set(CPACK_STRIP_FILES ON)
+set(VARNEX_ZIP_NAME varnex-${PROJECT_VERSION}-win64)
+set(VARNEX_ZIP ${VARNEX_ZIP_NAME}.zip)
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME varnex-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME ${VARNEX_ZIP_NAME})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR DEB)
@@ -28,5 +31,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's texts are Chinese: a font with Chinese glyphs.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-zip.cmake.in
+                 ${PROJECT_BINARY_DIR}/packaging/windows-zip.cmake @ONLY)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/windows-zip.cmake)
 endif()
 include(CPack)

@@ -8,17 +8,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mkdir -p "$root/build/logs"
 log="$root/build/logs/build-web.log"
 
-# Where the JSON answer comes from: "library" (notation/) or "standin".
-notation=library
-[ -f "$root/notation/json_answer.h" ] || notation=standin
-
 # Emscripten's tools need Debian's Node.js modules (acorn) when the node on
 # the path is not Debian's own.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-echo "Building the web page ($notation notation); log: $log" >&2
+echo "Building the web page; log: $log" >&2
 if ! { emcmake cmake -S "$root/web" -B "$root/build/web-wasm" -DCMAKE_BUILD_TYPE=Release \
-         -DVARNEX_WEB_OUTPUT="$root/build/web" -DVARNEX_WEB_NOTATION="$notation" &&
+         -DVARNEX_WEB_OUTPUT="$root/build/web" &&
        cmake --build "$root/build/web-wasm" --parallel "$(nproc)"; } >"$log" 2>&1; then
   echo "The web build failed; the last lines of $log:" >&2
   tail -n 30 "$log" >&2

@@ -8,7 +8,7 @@
     zh: {
       title: '化学方程式配平',
       label: '化学方程式',
-      hint: '例如 KMnO4+HCl=KCl+MnCl2+Cl2+H2O，按 Enter 或“配平”。',
+      hint: '例如 KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O；离子写作 Fe^3+、MnO4^-，电子写作 e-。按 Enter 或“配平”。',
       balance: '配平',
       reset: '重置',
       answer: '结果',
@@ -29,7 +29,7 @@
     en: {
       title: 'Chemical equation balancer',
       label: 'Chemical equation',
-      hint: 'For example KMnO4+HCl=KCl+MnCl2+Cl2+H2O, then Enter or “Balance”.',
+      hint: 'For example KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O; ions as Fe^3+ or MnO4^-, an electron as e-. Then Enter or “Balance”.',
       balance: 'Balance',
       reset: 'Reset',
       answer: 'Result',
@@ -103,69 +103,13 @@
     lastAnswer = null;
   }
 
-  // --- Rendering of formulas with subscripts and superscripts ---
+  // --- Showing an answer ---
 
   function append(parent, tag, text) {
     const node = tag ? document.createElement(tag) : document.createTextNode(text);
     if (tag) node.textContent = text;
     parent.appendChild(node);
     return node;
-  }
-
-  // Splits a charge written at the end of a term ("Fe3+", "SO42-", "H+") when
-  // the answer says the term is charged; with a caret ("Fe^3+") it is plain.
-  function splitCharge(text, charge) {
-    const caret = text.lastIndexOf('^');
-    if (caret >= 0) return [text.slice(0, caret), text.slice(caret + 1)];
-    if (typeof charge !== 'number' || charge === 0) return [text, ''];
-    const magnitude = String(Math.abs(charge));
-    const sign = charge > 0 ? '+' : '-';
-    for (const suffix of [magnitude + sign, sign + magnitude, sign]) {
-      if (text.endsWith(suffix) && text.length > suffix.length) {
-        return [text.slice(0, -suffix.length), suffix];
-      }
-    }
-    return [text, ''];
-  }
-
-  const STATE = /\((?:s|l|g|aq)\)$/;
-
-  // Appends one term: digits after a symbol or bracket lowered, the charge
-  // raised, "*" and "." of a hydrate shown as "·".
-  function appendFormula(parent, text, charge) {
-    let state = '';
-    const stateMatch = STATE.exec(text);
-    if (stateMatch) {
-      state = stateMatch[0];
-      text = text.slice(0, -state.length);
-    }
-    let mark = '';
-    const markMatch = /[↑↓]$/.exec(text);
-    if (markMatch) {
-      mark = markMatch[0];
-      text = text.slice(0, -1);
-    }
-    const [body, chargeText] = splitCharge(text, charge);
-    let plain = '';
-    let i = 0;
-    while (i < body.length) {
-      const c = body[i];
-      if (/[0-9]/.test(c) && i > 0 && /[A-Za-z)\]]/.test(body[i - 1])) {
-        let j = i;
-        while (j < body.length && /[0-9]/.test(body[j])) ++j;
-        if (plain) append(parent, null, plain);
-        plain = '';
-        append(parent, 'sub', body.slice(i, j));
-        i = j;
-        continue;
-      }
-      plain += c === '*' || c === '.' ? '·' : c;
-      ++i;
-    }
-    if (plain) append(parent, null, plain);
-    if (chargeText) append(parent, 'sup', chargeText.replace('-', '−'));
-    if (mark) append(parent, null, mark);
-    if (state) append(parent, null, state);
   }
 
   // The balanced equation from "terms" and "coefficients"; false when the
@@ -181,11 +125,8 @@
       if (side !== null) append(parent, null, term.side !== side ? ' = ' : ' + ');
       side = term.side;
       if (coefficient && coefficient !== '1') append(parent, null, coefficient);
-      if (typeof term.read_as === 'string' && term.read_as) {
-        append(parent, null, term.read_as);  // already with sub- and superscripts
-      } else {
-        appendFormula(parent, term.text, term.charge);
-      }
+      // "read_as" has the sub- and superscripts; else the term as typed.
+      append(parent, null, typeof term.read_as === 'string' ? term.read_as : term.text);
     });
     return side !== null;
   }
@@ -204,7 +145,8 @@
   function showMarked(answer) {
     const column = answer.column;
     if (answer.code === 0 || !Number.isInteger(column) || column < 1) return;
-    const characters = Array.from(typeof answer.equation === 'string' ? answer.equation : input.value);
+    const typed = typeof answer.equation === 'string' ? answer.equation : input.value;
+    const characters = Array.from(typed);
     const at = column - 1;
     append(marked, null, TEXTS[language].markedLabel(column));
     const code = append(marked, 'code', '');
@@ -380,10 +322,11 @@
   createVarnex().then((module) => {
     balanceJson = module.cwrap('varnex_balance_json', 'string',
                                ['array', 'number', 'number', 'number']);
-    document.body.dataset.ready = 'true';
     if (pending !== null) {
       pending = null;
       balance();
     }
+    document.body.dataset.ready = 'true';
+    performance.mark('varnex-ready');  // for measuring the load time
   }, loadFailed);
 })();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # deb_test.sh BUILD
 #
-# Makes the .deb with `cmake --build BUILD --target package`, checks its
-# files and dependencies with dpkg-deb, installs it with apt-get, runs the
+# Makes the packages with `cmake --build BUILD --target package`: checks the
+# Windows .zip's files, and the .deb's files and dependencies with dpkg-deb, installs it with apt-get, runs the
 # installed varnex-cli, starts the installed window program on a private
 # Xvfb display, then removes the package again. Installing needs root: it
 # runs apt-get through sudo when not root.
@@ -45,9 +45,21 @@ wait_for() {
 
 # --- The package ---
 
-rm -f "$build"/varnex_*.deb
+rm -f "$build"/varnex_*.deb "$build"/varnex-*-win64.zip
 cmake --build "$build" --target package >"$work/package.log" 2>&1 ||
-  { tail -n 30 "$work/package.log" >&2; fail "making the package failed"; }
+  { tail -n 30 "$work/package.log" >&2; fail "making the packages failed"; }
+
+# The Windows .zip: the two programs and the read-me, in one folder.
+zips=("$build"/varnex-*-win64.zip)
+[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "no single .zip in $build: ${zips[*]}"
+folder=$(basename "${zips[0]}" .zip)
+files=$(unzip -Z1 "${zips[0]}" | grep -v '/$' | sort)
+expected=$(printf '%s\n' "$folder/README.txt" "$folder/varnex-cli.exe" "$folder/varnex.exe" | sort)
+[ "$files" = "$expected" ] || fail "the .zip holds: $(tr '\n' ' ' <<<"$files")"
+unzip -p "${zips[0]}" "$folder/README.txt" | grep -q '化学方程式' || fail "the read-me has no Chinese"
+unzip -p "${zips[0]}" "$folder/README.txt" | grep -q 'chemical equation' || fail "the read-me has no English"
+echo "ok: made $(basename "${zips[0]}"): $(tr '\n' ' ' <<<"$files")"
+
 debs=("$build"/varnex_*_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $build: ${debs[*]}"
 deb=${debs[0]}

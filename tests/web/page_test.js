@@ -14,6 +14,7 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const http = require('node:http');
 const puppeteer = require('puppeteer-core');
 const axe = require('axe-core');
 
@@ -27,9 +28,10 @@ const PHONE = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, h
 
 let browser;
 
-// A fresh page of its own browser context (its own storage), offline, that
-// records every request, console error and dialog.
-async function openPage(hash = '', viewport = DESKTOP) {
+// A fresh page of its own browser context (its own storage), offline unless
+// it is served from a host, that records every request, console error and
+// dialog.
+async function openPage(hash = '', viewport = DESKTOP, url = pageUrl) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const seen = { requests: [], errors: [], dialogs: [] };
@@ -42,9 +44,9 @@ async function openPage(hash = '', viewport = DESKTOP) {
     seen.dialogs.push(dialog.message());
     await dialog.dismiss();
   });
-  await page.setOfflineMode(true);
+  await page.setOfflineMode(url === pageUrl);
   await page.setViewport(viewport);
-  await page.goto(pageUrl + hash);
+  await page.goto(url + hash);
   await page.waitForSelector('body[data-ready="true"]', { timeout: 20000 });
   return { page, context, seen };
 }
@@ -133,6 +135,9 @@ describe('balancing', () => {
       { equation: 'Ca(OH + H2O = CaO', code: '7', before: 'Ca', mark: '(' },
       { equation: 'H2 + Xx = H2Xx', code: '23', before: 'H2 + ', mark: 'X' },
       { equation: 'H2 + O2 = H2O $', code: '2', before: 'H2 + O2 = H2O ', mark: '$' },
+      // Columns count characters, not bytes or UTF-16 units.
+      { equation: 'H₂ + O₂ = H₂O $', code: '2', before: 'H₂ + O₂ = H₂O ', mark: '$' },
+      { equation: 'H2 = H2 🧪 x', code: '2', before: 'H2 = H2 ', mark: '🧪' },
     ];
     for (const { equation, code, before, mark } of cases) {
       assert.equal((await balanceByClick(page, equation)).code, code, equation);
@@ -276,15 +281,17 @@ describe('the page', () => {
     assert.equal((await focusOf()).id, 'equation');
     for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
     const example = await focusOf();
-    assert.equal(example.id, 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O');
+    assert.equal(example.id, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
     assert.ok(example.outline);
     await page.keyboard.press('Enter');
-    assert.equal((await readResult(page)).text, '2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O');
+    assert.equal((await readResult(page)).text, '2KMnO4 + 16HCl = 2KCl + 2MnCl2 + 5Cl2 + 8H2O');
+    assert.equal(await page.$eval('#equation', (input) => input.value), example.id);
     await context.close();
   });
 
   it('fits a 360 px phone screen', async () => {
-    const { page, context } = await openPage('#KMnO4%2BHCl%3DKCl%2BMnCl2%2BCl2%2BH2O', PHONE);
+    const { page, context } = await openPage(
+      '#' + encodeURIComponent('Cu + HNO3(aq) → Cu(NO3)2 + NO↑ + H2O'), PHONE);
     const layout = await page.evaluate(() => {
       const inside = (id) => {
         const box = document.getElementById(id).getBoundingClientRect();
@@ -304,7 +311,9 @@ describe('the page', () => {
   });
 
   it('makes no network request and loads only its own files', async () => {
-    const { page, context, seen } = await openPage('#C2H6%2BO2%3DCO2%2BH2O');
+    const { page, context, seen } = await openPage(
+      '#' + encodeURIComponent('MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'));
+    await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
     await balanceByClick(page, 'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2');
     await page.click('#lang');
     const own = new Set(['index.html', 'page.css', 'page.js', 'varnex.js']
@@ -313,8 +322,41 @@ describe('the page', () => {
                                                   !url.startsWith('data:'));
     assert.deepEqual(foreign, []);
     assert.deepEqual(seen.errors, []);
-    await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
     await context.close();
+  });
+
+  it('works from a static web server', async (t) => {
+    // A plain file server on the loopback interface, as any static host.
+    const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript' };
+    const server = http.createServer((request, response) => {
+      const file = path.join(webDir, path.basename(new URL(request.url, 'http://x').pathname));
+      fs.readFile(file, (error, data) => {
+        response.writeHead(error ? 404 : 200,
+                           { 'Content-Type': types[path.extname(file)] || 'text/plain' });
+        response.end(error ? '' : data);
+      });
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', resolve);
+      });
+    } catch (error) {
+      t.skip(`no loopback networking here (${error.code})`);
+      return;
+    }
+    try {
+      const origin = `http://127.0.0.1:${server.address().port}`;
+      const hash = '#' + encodeURIComponent('Fe^3+ + e- = Fe^2+');
+      const { page, context, seen } = await openPage(hash, DESKTOP, `${origin}/index.html`);
+      assert.deepEqual(await readResult(page), { text: 'Fe^3+ + e- = Fe^2+', code: '0' });
+      assert.deepEqual(seen.requests.filter((url) => !url.startsWith(origin + '/') &&
+                                                     !url.startsWith('data:')), []);
+      assert.deepEqual(seen.errors, []);
+      await context.close();
+    } finally {
+      server.close();
+    }
   });
 
   it('weighs less than 1 MB with its code', () => {
@@ -339,36 +381,61 @@ describe('the same answers as varnex-cli --json', () => {
   const equations = [
     'KMnO4+HCl=KCl+MnCl2+Cl2+H2O',
     'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O',
-    'Cu+HNO3=Cu(NO3)2+NO+H2O',
+    'Cu + HNO3(aq) → Cu(NO3)2 + NO↑ + H2O',
+    'Fe^3+ + e- = Fe^2+',
     'CuSO4*5H2O=CuSO4+H2O',
+    'CuSO4·5H2O = CuSO4 + H2O',
     'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2',
     'C300H602+O2=CO2+H2O',
+    'C3000H6002 + O2 = CO2 + H2O',
+    'K4Fe(CN)6 + KMnO4 + H2SO4 = KHSO4 + Fe2(SO4)3 + MnSO4 + HNO3 + CO2 + H2O',
+    'H2+O2+C=H2O+CO2+CO',
+    '2H2 + O2 = 2H2O',
+    '2H2 + O2 = H2O',
+    'H2SO4 + NaOH ⟶ Na2SO4 + H2O',
+    'Ｈ２＋Ｏ２＝Ｈ２Ｏ',
     'H2+O2=H2O+Fe',
     'H2O=H2O2',
-    'H2+O2+CO=H2O+CO2',
+    'H2 + Xx = H2Xx',
     'h2+o2=h2o',
     'H2+O2=H2O=H2O',
-    '2H2+O2=2H2O',
     'Ca(OH=CaO+H2O',
+    'H2 + O2 = H2O)',
     'H0+O2=H2O',
+    'H2 + O2 = H2O $',
     'H2O',
     '',
-    'Ｈ２＋Ｏ２＝Ｈ２Ｏ',
-    'NaOH + H2SO4 → Na2SO4 + H2O',
   ];
 
+  // What the page shows: the answer line with its code, the drawing of the
+  // balanced equation and the explanation, one line a paragraph.
+  const shownDetails = (page) => page.evaluate(() => {
+    const rendered = document.getElementById('rendered');
+    const explanation = document.getElementById('explanation');
+    return JSON.parse(JSON.stringify({
+      display: rendered.hidden ? undefined : rendered.textContent,
+      explanation: explanation.hidden ? undefined
+        : [...explanation.querySelectorAll('p')].map((p) => p.textContent).join('\n'),
+    }));
+  });
+
   for (const language of ['zh', 'en']) {
-    it(`gives the command line's code and text (${language})`, async () => {
+    it(`gives the command line's code, text and explanation (${language})`, async () => {
       const expected = cliAnswers(equations, language);
       const { page, context } = await openPage();
       if (language === 'en') await page.click('#lang');
       for (const [index, equation] of equations.entries()) {
         const shown = await balanceByClick(page, equation);
         const want = expected[index];
+        const label = `for ${JSON.stringify(equation)}`;
         assert.deepEqual(shown, {
           text: want.code === 0 ? want.result : want.message,
           code: String(want.code),
-        }, `for ${JSON.stringify(equation)}`);
+        }, label);
+        // Through JSON, so that a field the answer lacks is absent on both sides.
+        const details = JSON.parse(JSON.stringify({ display: want.display,
+                                                    explanation: want.explanation }));
+        assert.deepEqual(await shownDetails(page), details, label);
       }
       await context.close();
     });

@@ -5,9 +5,13 @@
 //   center ID   the screen point at the middle of control ID ("x y"); ID 0 is the dialog
 //   rect        the dialog's screen rectangle ("x y width height")
 //   focus       the id of the control with the keyboard focus
+//   set ID TEXT puts TEXT into control ID, as a paste would (TEXT may hold
+//               any character: it is read from the UTF-16 command line)
 // Exits 1 when there is no such dialog or control.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// CommandLineToArgvW
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +89,12 @@ int main(int argc, char** argv) {
                     r.bottom - r.top);
     }
     Print(line);
+  } else if (command == "set" && argc > 3) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr || count < 4) return 2;
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide[3]));
+    LocalFree(wide);
   } else if (command == "focus") {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;

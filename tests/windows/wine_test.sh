@@ -24,6 +24,7 @@ rm -rf "$work"
 mkdir -p "$work"
 pids=()
 
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 cleanup() {
@@ -73,15 +74,10 @@ pids+=($!)
 wait_for "Xvfb to start" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wine wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot failed"; }
-# The dialog font stands for a font with Chinese glyphs, as on a Chinese
-# Windows; and Wine draws the windows' frames itself, as there is no window
-# manager.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-  /v 'MS Shell Dlg' /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-# Marlett draws the frame's buttons; Debian's Wine does not find its own copy.
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# A new prefix: Chinese texts in a font with their glyphs, frames drawn by
+# Wine, as there is no window manager.
+"$root/scripts/wine-prefix.sh" "$WINEPREFIX" >"$work/wine-prefix.log" 2>&1 ||
+  { tail -n 20 "$work/wine-prefix.log" >&2; fail "making the Wine prefix failed"; }
 echo "ok: Wine prefix ready"
 
 # --- The text conversion on the Windows API ---
@@ -201,6 +197,17 @@ echo "ok: screenshot in $screenshot"
 type_equation 'H2 +O2=H2O'
 click 1001
 expect 1003 '方程式中存在有非法字符' "a space in the equation"
+
+# Text beyond ASCII goes through code page 936 at the controls: a full-width
+# plus reaches the engine as GBK bytes, a character GBK cannot hold as "？";
+# both are rejected, and the input line keeps what was put there.
+for text in 'H2＋O2=H2O' 'H2O=H2O😀'; do
+  probe set 1000 "$text"
+  expect 1000 "$text" "the pasted equation"
+  click 1001
+  expect 1003 '方程式中存在有非法字符' "Balance on $text"
+  expect 1000 "$text" "the input line after Balance"
+done
 
 # Enter in the input line balances and leaves the window open.
 type_equation 'H2+O2=H2O'
