@@ -43,7 +43,8 @@ struct IntMatrix {
 // Reduces m in place by whole-number row operations to a reduced echelon
 // form: each pivot row holds the only non-zero entry of its pivot column, rows
 // are kept without a common factor and with a positive pivot, and the rows
-// beyond the rank are dropped. pivotCol receives the pivot column of each row.
+// beyond the rank are dropped. Pivots are chosen to fill in least, not in
+// column order; pivotCol receives the pivot column of each row.
 void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 
 // Whole-number rows without a common factor spanning {x : m x = 0}, one per
@@ -54,6 +55,14 @@ Balancings KernelOfReduced(const IntMatrix& reduced, const std::vector<int>& piv
 
 // The greatest common divisor, non-negative; fast when one is much shorter.
 BigInt Gcd(BigInt a, BigInt b);
+
+// The echelon form of vectors added one by one: tells whether each new one
+// is independent of those kept before.
+struct Independence {
+  std::vector<std::vector<BigInt>> rows;
+  std::vector<int> lead;
+  bool Add(std::vector<BigInt> v);
+};
 
 // Divides v by the greatest common factor of its entries; false when all are 0.
 bool MakePrimitive(std::vector<BigInt>* v);

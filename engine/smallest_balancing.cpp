@@ -30,30 +30,6 @@ struct Bounds {
   std::vector<char> hasUpper;
 };
 
-// Keeps the echelon form of vectors added one by one; tells whether each new
-// one is independent of those before.
-struct Independence {
-  std::vector<std::vector<BigInt>> rows;
-  std::vector<int> lead;
-  bool Add(std::vector<BigInt> v) {
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const int c = lead[r];
-      if (v[size_t(c)] == 0) continue;
-      const BigInt a = rows[r][size_t(c)], b = v[size_t(c)];
-      for (size_t j = 0; j < v.size(); ++j) v[j] = a * v[j] - b * rows[r][j];
-      MakePrimitive(&v);
-    }
-    for (size_t j = 0; j < v.size(); ++j) {
-      if (v[j] != 0) {
-        rows.push_back(std::move(v));
-        lead.push_back(int(j));
-        return true;
-      }
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* incumbent,

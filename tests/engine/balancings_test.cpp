@@ -404,6 +404,10 @@ TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
     c.elements = 1 + int(rng() % 3);
     c.counts.resize(size_t(c.terms) * size_t(c.elements));
     for (auto& v : c.counts) v = int64_t(rng() % 4);
+    // Every third equation gets a charge row, with counts of either sign.
+    if (round % 3 == 0) {
+      for (int t = 0; t < c.terms; ++t) c.counts[size_t(t)] = int64_t(rng() % 5) - 2;
+    }
     SCOPED_TRACE(round);
     const BalanceAnswer a = SolveBalance(c);
     // The first balancing found by increasing sum, lexicographically first
@@ -434,6 +438,11 @@ TEST(SolveBalanceTest, MatchesBruteForceOnRandomEquations) {
       if (a.kind == BalanceKind::kFamily) {
         EXPECT_EQ(int(a.family.size()), a.dimension);
       }
+      // The same answer from the span of the null space.
+      std::vector<BigInt> x;
+      bool proven = false;
+      EXPECT_TRUE(SmallestBalancing(NullSpaceBasis(c), kDefaultWork, &x, &proven));
+      EXPECT_EQ(Show(x), Show(a.coefficients));
     } else {
       EXPECT_TRUE(first.empty()) << Show(first);
       // Moving the named terms across makes a positive balancing.
