@@ -27,6 +27,17 @@ EngineOutcome RunEngine(std::string_view text) {
   return {kOk, engine->GetResult()};
 }
 
+}  // namespace
+
+int UnbalancedCode(const BalanceAnswer& b) {
+  // With the work spent before the first relaxation was solved, no positive
+  // balancing was found, but none was ruled out either.
+  if (b.kind == BalanceKind::kNotPositive && !b.smallestProven) return kErrUnsettled;
+  return kErrUnbalanceable;
+}
+
+namespace {
+
 // The codes with which the window answers a text of its grammar.
 bool WindowAnswers(int code) {
   return code == kOk || code == kErrOneSide || code == kErrZeroCount ||
@@ -227,7 +238,7 @@ void SolveReading(Answer* a) {
     a->family = b.family;
     a->result = Rebuild(a->reading, a->coefficients);
   } else {
-    a->code = kErrUnbalanceable;
+    a->code = UnbalancedCode(b);
   }
 }
 

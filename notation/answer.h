@@ -63,6 +63,10 @@ struct Answer {
   BigInt typedLeft, typedRight;
 };
 
+// The code of an equation the solver found no positive balancing for: 10 when
+// it has none, 28 when the work ran out before that was settled.
+int UnbalancedCode(const BalanceAnswer& b);
+
 // Balances one equation. strict: exactly the window's rules (the engine on the
 // bytes as they are).
 Answer BalanceNotation(std::string_view equation, bool strict);

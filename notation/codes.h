@@ -23,6 +23,7 @@ enum NotationCode : int {
   kErrCountTooLarge = 25,   // a count above 10^9, or a total beyond kMaxTotal
   kErrChargeOneSide = 26,   // charge of one sign on one side only
   kErrChargeForm = 27,      // a charge written wrongly
+  kErrUnsettled = 28,       // the work ran out before a positive balancing was found or ruled out
 };
 
 // What a reading error names; each has a text in both languages.

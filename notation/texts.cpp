@@ -43,6 +43,8 @@ constexpr CodeText kCodeTexts[] = {
     {kErrChargeOneSide, "电荷只出现在方程式的一边",
      "A charge occurs on one side of the equation only"},
     {kErrChargeForm, "电荷的写法错误", "A charge is written wrongly"},
+    {kErrUnsettled, "方程式过于复杂:未能在计算限度内确定能否配平",
+     "The equation is too complex: whether it can be balanced was not settled within the work limit"},
 };
 
 struct ProblemText {

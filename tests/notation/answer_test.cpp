@@ -220,5 +220,18 @@ TEST(NotationAnswer, DisplayInUnicode) {
   }
 }
 
+// No positive balancing found is 10 only when the solver settled it; when its
+// work ran out first, the answer must not claim the equation is wrong.
+TEST(NotationAnswer, UnsettledIsNotUnbalanceable) {
+  BalanceAnswer b;
+  b.kind = BalanceKind::kNotPositive;
+  EXPECT_EQ(UnbalancedCode(b), 10);
+  b.smallestProven = false;
+  EXPECT_EQ(UnbalancedCode(b), 28);
+  b.kind = BalanceKind::kNone;
+  b.smallestProven = true;
+  EXPECT_EQ(UnbalancedCode(b), 10);
+}
+
 }  // namespace
 }  // namespace varnex::notation
