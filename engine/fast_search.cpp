@@ -185,10 +185,10 @@ struct Wheels {
   }
 };
 
-// Constraint evaluations the bounds may spend on one search, some
+// Constraint evaluations the bounds may spend on one search, a few
 // milliseconds; where they have not settled the search by then, they are not
 // cutting enough to pay for themselves, and the search goes on without them.
-constexpr uint64_t kBoundWork = 1000000;
+constexpr uint64_t kBoundWork = 300000;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
