@@ -457,19 +457,26 @@ struct Searcher {
     *done = true;
     Int first, mod;
     if (none || !taken.Solutions(&first, &mod)) return false;
-    LineSolver<Int> accepted = taken;
     const bool determined = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    Int u = first, step = mod, last = range.last;
+    bool any = true;
     if (determined) {
+      // The values taken are first, first + mod, ...; when that is one value,
+      // mod may be large, and stays out of the solver.
+      const bool one = mod > range.last - first;
+      if (one) last = first;
+      LineSolver<Int> accepted(first, last);
+      if (!one) accepted.Congruence(0, 1, 1, first, mod);
       const int j = w.wheel[lv + 1];
       accepted.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
                      laterCycle[j].last);
       accepted.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
                           laterCycle[j].step);
+      any = accepted.Solutions(&u, &step);
     }
     Int next = first;  // the first value taken and not yet accounted for
-    Int u, step;
-    if (accepted.Solutions(&u, &step)) {
-      for (; u <= range.last; u += step) {
+    if (any) {
+      for (; u <= last; u += step) {
         if (!Steps(uint64_t((u - next) / mod))) return false;
         Assign(k, Coefficient(u));
         if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
@@ -567,7 +574,8 @@ struct Searcher {
       skippedAbove = Progression{above, whole.step, whole.last};
     }
     bool done = false;
-    if (known == w.pivotIndex[t] + 1) {
+    const bool determinedNext = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    if (known == w.pivotIndex[t] + 1 && (w.linkedCount[lv] > 0 || determinedNext)) {
       if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
     }
