@@ -545,7 +545,7 @@ struct Searcher {
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
     Progression skippedAbove{1, 1, 0};  // none
-    if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+    if (pruning != Pruning::kNone && boundWork < kBoundWork) {
       if (!boundsReady) {
         // Once per pass, and only in passes that reach a bound.
         SetRests();
@@ -575,7 +575,8 @@ struct Searcher {
     }
     bool done = false;
     const bool determinedNext = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
-    if (known == w.pivotIndex[t] + 1 && (w.linkedCount[lv] > 0 || determinedNext)) {
+    if (pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
+        (w.linkedCount[lv] > 0 || determinedNext)) {
       if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
     }
@@ -586,7 +587,7 @@ struct Searcher {
         if (gaveUp) return false;
       }
     }
-    if (pruning == Pruning::kBounds) Charge(lv, w.pivotIndex[t], skippedAbove);
+    if (pruning != Pruning::kNone) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
   }
 
@@ -685,6 +686,7 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
                 if (s.gaveUp) result = FastResult::kGaveUp;
                 return s.gaveUp;
               });
+  outcome->steps = budget - s.budget;
   return result;
 }
 
