@@ -79,6 +79,19 @@ class LineSolver {
     return true;
   }
 
+  // Every x that satisfies all ranges and congruences: *first, *first +
+  // *mod, ... up to the upper end. False when there is none.
+  bool Solutions(Int* first, Int* mod) {
+    Int rem, m;
+    int k;
+    if (!Combine(&rem, &m, &k)) return false;
+    const Int candidate = lo_ + Mod<Int>(rem - lo_, m);
+    if (candidate > hi_ || !Check(k, candidate)) return false;
+    *first = candidate;
+    *mod = m;  // when some congruences were left out, m > hi - lo: one x
+    return true;
+  }
+
   // How many x satisfy every range and congruence.
   Int Count() {
     Int rem, mod;
@@ -156,6 +169,11 @@ struct Wheels {
   int level[kMaxTerms];       // wheel level of each term, -1 for linked products
   int dependents[kMaxTerms];  // the terms that are not pivots
   int dependentCount = 0;
+  // Per pivot: the terms that are not pivots and are read after it is set
+  // (wheels at later levels and linked products).
+  int later[kMaxTerms][kMaxTerms];
+  int laterCount[kMaxTerms];
+  int pivotsThrough[kMaxTerms];  // per level: pivots at that level or before
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -182,13 +200,26 @@ struct Wheels {
     for (int t = 0; t < T; ++t) {
       if (pivotIndex[t] < 0) dependents[dependentCount++] = t;
     }
+    for (int i = 0; i < form.dimension; ++i) {
+      const int at = level[form.pivots[i]];
+      laterCount[i] = 0;
+      for (int d = 0; d < dependentCount; ++d) {
+        const int j = dependents[d];
+        if (level[j] < 0 || level[j] > at) later[i][laterCount[i]++] = j;
+      }
+    }
+    for (int lv = 0; lv < count; ++lv) {
+      int n = 0;
+      while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
+      pivotsThrough[lv] = n;
+    }
   }
 };
 
-// Constraint evaluations the bounds may spend on one search, some
+// Constraint evaluations the bounds may spend on one search, a few
 // milliseconds; where they have not settled the search by then, they are not
 // cutting enough to pay for themselves, and the search goes on without them.
-constexpr uint64_t kBoundWork = 1000000;
+constexpr uint64_t kBoundWork = 300000;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -229,11 +260,15 @@ struct Searcher {
   }
 
   // Sets pivot k to v and the partial sums that follow from it.
+  // Only the terms read later are kept: the others were read already.
   void Assign(int k, Coefficient v) {
     x[form.pivots[k]] = v;
-    for (int d = 0; d < w.dependentCount; ++d) {
-      const int j = w.dependents[d];
-      part[k + 1][j] = part[k][j] + Int(form.mu[j][k]) * v;
+    const int* later = w.later[k];
+    const Int* from = part[k];
+    Int* to = part[k + 1];
+    for (int d = 0; d < w.laterCount[k]; ++d) {
+      const int j = later[d];
+      to[j] = from[j] + Int(form.mu[j][k]) * v;
     }
   }
 
@@ -251,11 +286,7 @@ struct Searcher {
   }
 
   // Pivots assigned once the wheels up to level lv are.
-  int PivotsThrough(int lv) const {
-    int n = 0;
-    while (n < form.dimension && w.level[form.pivots[n]] <= lv) ++n;
-    return n;
-  }
+  int PivotsThrough(int lv) const { return w.pivotsThrough[lv]; }
 
   void SetWindows(const Coefficient* lower, const Coefficient* upper) {
     for (int i = 0; i < w.count; ++i) {
@@ -377,6 +408,86 @@ struct Searcher {
     return true;
   }
 
+  // n steps at once, as n calls of Step would spend them; false when it
+  // gives up on the way.
+  bool Steps(uint64_t n) {
+    const uint64_t left = std::min(budget, plainBudget + stepsBeyond);
+    if (n > left) {
+      n = left;
+      gaveUp = true;
+    }
+    budget -= n;
+    const uint64_t plain = std::min(plainBudget, n);
+    plainBudget -= plain;
+    stepsBeyond -= n - plain;
+    return !gaveUp;
+  }
+
+  // The values of pivot k's cycle that a product derived from its wheel
+  // accepts, as a congruence on the line; false when that is not one
+  // congruence. The product is (a + b v) / den in the pivot form and
+  // (v / rw) * pw derived; when b rw = den pw, with v = rw q + s the two agree
+  // exactly when a + b s = 0, whatever q.
+  bool LinkedCongruence(int p, int r, int k, LineSolver<Int>* line, bool* none) const {
+    const Int a = part[k][p], b = form.mu[p][k], den = form.den[p];
+    const Int rw = links.reactantWeight[r][p], pw = links.productWeight[r][p];
+    if (b == 0 || b * rw != den * pw) return false;
+    if (a % b != 0 || -a / b < 0 || -a / b >= rw) {
+      *none = true;
+      return true;
+    }
+    line->Congruence(0, 1, 1, -a / b, rw);
+    return true;
+  }
+
+  // The cycle of pivot k (the wheel at level lv) without the values that cost
+  // the search nothing or one step each: those a derived product refuses are
+  // never visited; where the next wheel is not a pivot, those that put it
+  // outside its cycle are counted as the one step each costs there. False
+  // with *done false when the cycle has to be walked value by value.
+  bool Cycle(int lv, int k, const Progression& range, bool* done) {
+    *done = false;
+    const int r = w.wheel[lv];
+    LineSolver<Int> taken(range.first, range.last);
+    taken.Congruence(0, 1, 1, range.first, range.step);
+    bool none = false;
+    for (int i = 0; i < w.linkedCount[lv]; ++i) {
+      if (!LinkedCongruence(w.linkedAt[lv][i], r, k, &taken, &none)) return false;
+    }
+    *done = true;
+    Int first, mod;
+    if (none || !taken.Solutions(&first, &mod)) return false;
+    const bool determined = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    Int u = first, step = mod, last = range.last;
+    bool any = true;
+    if (determined) {
+      // The values taken are first, first + mod, ...; when that is one value,
+      // mod may be large, and stays out of the solver.
+      const bool one = mod > range.last - first;
+      if (one) last = first;
+      LineSolver<Int> accepted(first, last);
+      if (!one) accepted.Congruence(0, 1, 1, first, mod);
+      const int j = w.wheel[lv + 1];
+      accepted.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                     laterCycle[j].last);
+      accepted.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                          laterCycle[j].step);
+      any = accepted.Solutions(&u, &step);
+    }
+    Int next = first;  // the first value taken and not yet accounted for
+    if (any) {
+      for (; u <= last; u += step) {
+        if (!Steps(uint64_t((u - next) / mod))) return false;
+        Assign(k, Coefficient(u));
+        if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
+        if (gaveUp) return false;
+        next = u + mod;
+      }
+    }
+    if (determined && next <= range.last) Steps(uint64_t((range.last - next) / mod + 1));
+    return false;
+  }
+
   // subtree[l]: the fewest steps the search without bounds spends on Visit(l)
   // once some wheel has moved: one for the visit; for a pivot wheel that is
   // not the last, with no derived products, that many for each value of its
@@ -434,7 +545,7 @@ struct Searcher {
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
     Progression skippedAbove{1, 1, 0};  // none
-    if (pruning == Pruning::kBounds && boundWork < kBoundWork) {
+    if (pruning != Pruning::kNone && boundWork < kBoundWork) {
       if (!boundsReady) {
         // Once per pass, and only in passes that reach a bound.
         SetRests();
@@ -462,12 +573,21 @@ struct Searcher {
           whole.first + ((range.last - whole.first) / whole.step + 1) * whole.step;
       skippedAbove = Progression{above, whole.step, whole.last};
     }
-    for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      Assign(w.pivotIndex[t], v);
-      if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
+    bool done = false;
+    const bool determinedNext = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    if (pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
+        (w.linkedCount[lv] > 0 || determinedNext)) {
+      if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
     }
-    if (pruning == Pruning::kBounds) Charge(lv, w.pivotIndex[t], skippedAbove);
+    if (!done) {
+      for (Coefficient v = range.first; v <= range.last; v += range.step) {
+        Assign(w.pivotIndex[t], v);
+        if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
+        if (gaveUp) return false;
+      }
+    }
+    if (pruning != Pruning::kNone) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
   }
 
@@ -566,6 +686,7 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
                 if (s.gaveUp) result = FastResult::kGaveUp;
                 return s.gaveUp;
               });
+  outcome->steps = budget - s.budget;
   return result;
 }
 

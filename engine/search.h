@@ -83,6 +83,7 @@ struct SearchOutcome {
   int shift = -1;        // shift of its pass (0 in band 0)
   uint64_t tests = 0;    // candidates tested, the balanced one included
   bool stopped = false;  // the test limit ran out first
+  uint64_t steps = 0;    // steps the fast search spent (its budget's unit)
 };
 
 // The band search exactly as the odometer runs it: tests every candidate in
@@ -111,6 +112,9 @@ void SearchPivotForm(const CChemEquation& eq, const LinkTable& links, PivotForm*
 enum class Pruning {
   kBounds,  // the null space bounds each wheel by the windows of the later ones
   kNone,    // only what each wheel itself admits (the reference for tests)
+  // kBounds with every value of a cycle visited one by one, none counted in
+  // bulk: the reference for the steps counted (tests).
+  kBoundsStepwise,
 };
 
 // Finds the candidate the odometer meets first without visiting the ones that

@@ -264,3 +264,49 @@ TEST(FastSearch, ExactAnswerBeyondTheBands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values of a cycle that a derived product or the next wheel refuses are
+// counted, not visited: with any budget, the search spends the same steps,
+// gives up exactly where visiting them one by one would, and finds the same
+// candidate otherwise.
+TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
+  const char* equations[] = {
+      // A derived product refuses most values of a wheel.
+      "HS6N2+H5C7N9+N5O4C+N3+P2+H8S5P2=H81+S+N18H20C+P4C9O",
+      // A determined wheel after a pivot refuses most of its values.
+      "O4+C6+O7+C2H5+NS5O5=SN8+O4+N17+O25+C3H6S5+O3N9+SN4+N8O2H+C3N27+N4S",
+      // Families the band search answers.
+      "O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3",
+      "O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2",
+      "K4Fe(CN)6+KMnO4+H2SO4=KHSO4+Fe2(SO4)3+MnSO4+HNO3+CO2+H2O",
+  };
+  for (const char* text : equations) {
+    SCOPED_TRACE(text);
+    CChemEquation eq;
+    eq.SetEquation(text);
+    eq.Balance();
+    LinkTable links;
+    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
+               &links);
+    PivotForm form;
+    SearchPivotForm(eq, links, &form);
+    for (uint64_t budget = 7; budget <= kSearchBudget; budget = budget * 3 / 2 + 1) {
+      Coefficient counted[kMaxTerms], visited[kMaxTerms];
+      SearchOutcome a, b;
+      const FastResult ra = FastSearch(eq, links, form, counted, budget, &a);
+      const FastResult rb =
+          FastSearch(eq, links, form, visited, budget, &b, Pruning::kBoundsStepwise);
+      ASSERT_EQ(ra, rb) << "budget " << budget;
+      EXPECT_EQ(a.steps, b.steps) << "budget " << budget;
+      if (ra != FastResult::kFound) continue;
+      EXPECT_EQ(std::vector<Coefficient>(counted, counted + links.terms),
+                std::vector<Coefficient>(visited, visited + links.terms));
+      EXPECT_EQ(a.band, b.band);
+      EXPECT_EQ(a.shift, b.shift);
+    }
+  }
+}
+
+}  // namespace
