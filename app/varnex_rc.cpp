@@ -27,8 +27,8 @@ constexpr afx::DialogItemTemplate kMainDialogItems[] = {
 constexpr afx::DialogTemplate kDialogs[] = {
     {IDD_MAIN_DIALOG, LANG_CHINESE_SIMPLIFIED_PRC,
      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
-     WS_EX_APPWINDOW, 0, 0, 239, 99, u"Varnex 化学方程式配平", 9, 0, 0, 0,
-     u"MS Shell Dlg", kMainDialogItems},
+     WS_EX_APPWINDOW, 0, 0, 239, 99, u"Varnex 化学方程式配平", 9, 0, 0, 0, u"MS Shell Dlg",
+     kMainDialogItems},
 };
 
 // The application icon: 48 by 48 pixels, 32-bit colour (packaging/varnex.png).

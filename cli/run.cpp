@@ -59,8 +59,7 @@ bool Emit(std::string_view equation, const Options& options, const Messages& mes
   if (options.format == Format::kJson) {
     out << notation::AnswerToJson(answer, options.language) << '\n';
   } else {
-    out << (answer.code == 0 ? answer.result : notation::Message(answer, options.language))
-        << '\n';
+    out << (answer.code == 0 ? answer.result : notation::Message(answer, options.language)) << '\n';
     if (options.explain) {
       for (const std::string& line : notation::Explanation(answer, options.language)) {
         out << "  " << line << '\n';
@@ -76,8 +75,9 @@ bool Emit(std::string_view equation, const Options& options, const Messages& mes
 // names it.
 void EmitPassedThrough(std::string_view line, const Options& options, std::ostream& out) {
   if (options.format == Format::kJson) {
-    out << "{\"equation\":" << nlohmann::json(std::string(line)).dump(
-                                     -1, ' ', false, nlohmann::json::error_handler_t::replace)
+    out << "{\"equation\":"
+        << nlohmann::json(std::string(line))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
         << ",\"skipped\":true}\n";
   } else {
     out << line << '\n';

@@ -3,6 +3,8 @@
 
 using namespace varnex;
 
+// One message a line, each beside its text, so the table stays readable.
+// clang-format off
 const char* CChemEquation::GetErrorText(int code) {
   switch (code) {
     case kErrEmpty:  // 方程式不能为空
@@ -33,3 +35,4 @@ const char* CChemEquation::GetErrorText(int code) {
       return "";
   }
 }
+// clang-format on

@@ -97,8 +97,12 @@ void SelfCheck() {
     const char* typed;
     const char* flat;
   } expansions[] = {
-      {"Ca(OH)2", "CaO2H2"}, {"(OH)02", "O02H02"},         {"((OH)2)3", "O6H6"},
-      {"(2H)3", "6H3"},      {"Fe4(Fe(CN)6)3", "Fe4Fe3C18N18"}, {"A()2+B", "A+B"},
+      {"Ca(OH)2", "CaO2H2"},
+      {"(OH)02", "O02H02"},
+      {"((OH)2)3", "O6H6"},
+      {"(2H)3", "6H3"},
+      {"Fe4(Fe(CN)6)3", "Fe4Fe3C18N18"},
+      {"A()2+B", "A+B"},
   };
   for (const Expansion& e : expansions) {
     std::string flat;

@@ -98,7 +98,8 @@ void CheckTextbook(std::string_view input, const std::string& line) {
   if (code != 0 && j["message"].get<std::string>().empty()) Fail("an empty message", input, line);
   if (j.contains("column")) {
     const long long column = j["column"].get<long long>();
-    if (column < 1 || size_t(column) > Characters(input) + 1) Fail("a column outside the text", input, line);
+    if (column < 1 || size_t(column) > Characters(input) + 1)
+      Fail("a column outside the text", input, line);
   }
   if (code == 0 && j.contains("display")) {
     const std::string verdict = CheckDisplayBalanced(j["display"].get<std::string>());
@@ -122,7 +123,8 @@ void CheckTextbook(std::string_view input, const std::string& line) {
       Fail("display, coefficients and terms differ in length", input, line);
     }
     for (size_t t = 0; t < terms.size(); ++t) {
-      if (coefficients[t] != terms[t].coefficient) Fail("display and coefficients differ", input, line);
+      if (coefficients[t] != terms[t].coefficient)
+        Fail("display and coefficients differ", input, line);
       if (j["terms"][t]["charge"].get<long long>() != terms[t].charge) {
         Fail("display and terms differ in charge", input, line);
       }
@@ -133,7 +135,8 @@ void CheckTextbook(std::string_view input, const std::string& line) {
       }
     }
   }
-  if (code == 10 && j.contains("terms") && j["terms"].size() <= 6 && SmallBalancingExists(j["terms"])) {
+  if (code == 10 && j.contains("terms") && j["terms"].size() <= 6 &&
+      SmallBalancingExists(j["terms"])) {
     Fail("refused as unbalanceable, but small coefficients balance it", input, line);
   }
 }

@@ -6,12 +6,11 @@
 // no code with the notation layer or the engine; slow and obvious.
 #pragma once
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/multiprecision/cpp_int.hpp>
 
 namespace varnex::fuzz {
 

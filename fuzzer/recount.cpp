@@ -330,8 +330,8 @@ std::string CheckOutcome(std::string_view input, int code, std::string_view resu
   if ((code == 1) != input.empty()) return c + ": only the empty text gets code 1";
   bool illegal = false;
   for (char ch : input) {
-    illegal |= !(Upper(ch) || Lower(ch) || Digit(ch) || ch == '+' || ch == '=' || ch == '(' ||
-                 ch == ')');
+    illegal |=
+        !(Upper(ch) || Lower(ch) || Digit(ch) || ch == '+' || ch == '=' || ch == '(' || ch == ')');
   }
   if (!input.empty() && (code == 2) != illegal) {
     return c + (illegal ? ": a byte outside the accepted set" : ": every byte is accepted");
@@ -402,8 +402,8 @@ std::string CheckOutcome(std::string_view input, int code, std::string_view resu
   if (!SplitSides(result, shown)) return "the result does not hold exactly one \"=\"";
   for (int s = 0; s < 2; ++s) {
     if (shown[s].size() != typed[s].size()) {
-      return "side " + std::to_string(s) + " of the result has " +
-             std::to_string(shown[s].size()) + " terms, typed " + std::to_string(typed[s].size());
+      return "side " + std::to_string(s) + " of the result has " + std::to_string(shown[s].size()) +
+             " terms, typed " + std::to_string(typed[s].size());
     }
     for (size_t t = 0; t < typed[s].size(); ++t) {
       const std::string& term = shown[s][t];

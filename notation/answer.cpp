@@ -40,8 +40,7 @@ namespace {
 
 // The codes with which the window answers a text of its grammar.
 bool WindowAnswers(int code) {
-  return code == kOk || code == kErrOneSide || code == kErrZeroCount ||
-         code == kErrUnbalanceable;
+  return code == kOk || code == kErrOneSide || code == kErrZeroCount || code == kErrUnbalanceable;
 }
 
 // The coefficients of the window's result text: each term, as the window
@@ -269,7 +268,8 @@ Answer Strict(std::string_view equation) {
   a.windowAnswer = true;
   a.result = w.result;
   if (w.code == kOk) a.coefficients = WindowCoefficients(w.result);
-  if (WindowAnswers(w.code)) Read(equation, PlusRule::kWindow, BareSignRule::kDigitIsCharge, &a.reading);
+  if (WindowAnswers(w.code))
+    Read(equation, PlusRule::kWindow, BareSignRule::kDigitIsCharge, &a.reading);
   if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {
     a.reading.error.code = kErrNotEquation;
   }

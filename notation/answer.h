@@ -25,8 +25,8 @@ struct Answer {
   std::string_view equation;
   bool strict = false;
   int code = 0;
-  bool windowAnswer = false;  // code and coefficients came from CChemEquation
-  std::string result;         // code 0: the balanced equation
+  bool windowAnswer = false;         // code and coefficients came from CChemEquation
+  std::string result;                // code 0: the balanced equation
   std::vector<BigInt> coefficients;  // code 0: one per term
 
   // How the terms were read; reading.ok() when they could be.

@@ -18,38 +18,38 @@ inline constexpr int64_t kMaxTotal = int64_t(1) << 62;
 
 // Codes after the engine's 1-10, 21 and 22.
 enum NotationCode : int {
-  kErrUnknownElement = 23,  // a symbol that names no element
+  kErrUnknownElement = 23,   // a symbol that names no element
   kErrNotationTooLong = 24,  // over 4,096 bytes or 100 terms
-  kErrCountTooLarge = 25,   // a count above 10^9, or a total beyond kMaxTotal
-  kErrChargeOneSide = 26,   // charge of one sign on one side only
-  kErrChargeForm = 27,      // a charge written wrongly
-  kErrUnsettled = 28,       // the work ran out before a positive balancing was found or ruled out
+  kErrCountTooLarge = 25,    // a count above 10^9, or a total beyond kMaxTotal
+  kErrChargeOneSide = 26,    // charge of one sign on one side only
+  kErrChargeForm = 27,       // a charge written wrongly
+  kErrUnsettled = 28,        // the work ran out before a positive balancing was found or ruled out
 };
 
 // What a reading error names; each has a text in both languages.
 enum class Problem : uint8_t {
   kNone,
-  kEmpty,               // 1
-  kIllegalChar,         // 2
-  kNotUtf8,             // 2
-  kLetterCase,          // 3
-  kNoArrow,             // 4
-  kMissingTerm,         // 4
+  kEmpty,                 // 1
+  kIllegalChar,           // 2
+  kNotUtf8,               // 2
+  kLetterCase,            // 3
+  kNoArrow,               // 4
+  kMissingTerm,           // 4
   kNumberWithoutFormula,  // 4
-  kExpectedSeparator,   // 4
-  kEmptyBrackets,       // 4
-  kManyArrows,          // 6
-  kUnclosedBracket,     // 7
-  kUnopenedBracket,     // 7
-  kMismatchedBracket,   // 7
-  kZeroCount,           // 9
-  kUnknownElement,      // 23
-  kTooLong,             // 24
-  kTooManyTerms,        // 24
-  kNumberTooLarge,      // 25
-  kChargeWithoutSign,   // 27
-  kSecondCharge,        // 27
-  kStraySign,           // 27: a sign that is neither a charge nor a separator
+  kExpectedSeparator,     // 4
+  kEmptyBrackets,         // 4
+  kManyArrows,            // 6
+  kUnclosedBracket,       // 7
+  kUnopenedBracket,       // 7
+  kMismatchedBracket,     // 7
+  kZeroCount,             // 9
+  kUnknownElement,        // 23
+  kTooLong,               // 24
+  kTooManyTerms,          // 24
+  kNumberTooLarge,        // 25
+  kChargeWithoutSign,     // 27
+  kSecondCharge,          // 27
+  kStraySign,             // 27: a sign that is neither a charge nor a separator
 };
 
 }  // namespace varnex::notation

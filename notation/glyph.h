@@ -10,8 +10,8 @@ namespace varnex::notation {
 
 enum class GlyphKind : uint8_t {
   kEnd,
-  kBad,       // a byte that does not start a valid UTF-8 character
-  kSpace,     // space, tab, no-break space, ideographic space
+  kBad,    // a byte that does not start a valid UTF-8 character
+  kSpace,  // space, tab, no-break space, ideographic space
   kUpper,
   kLower,
   kDigit,     // ASCII or full-width
@@ -20,11 +20,11 @@ enum class GlyphKind : uint8_t {
   kSupPlus,   // ⁺
   kSupMinus,  // ⁻
   kPlus,
-  kMinus,     // also U+2212
-  kOpen,      // ( [ {
-  kClose,     // ) ] }
+  kMinus,  // also U+2212
+  kOpen,   // ( [ {
+  kClose,  // ) ] }
   kCaret,
-  kDot,       // · • ∙ ⋅ * .
+  kDot,  // · • ∙ ⋅ * .
   kEquals,
   kLess,
   kGreater,
@@ -38,8 +38,8 @@ enum class GlyphKind : uint8_t {
 
 struct Glyph {
   GlyphKind kind = GlyphKind::kEnd;
-  char ascii = 0;  // letters, brackets and signs as ASCII
-  int digit = 0;   // value of a digit of any kind
+  char ascii = 0;    // letters, brackets and signs as ASCII
+  int digit = 0;     // value of a digit of any kind
   uint32_t end = 0;  // byte offset after the character
 };
 

@@ -1,10 +1,9 @@
 #include "notation/json_answer.h"
 
-#include "notation/answer_json.h"
-
 #include <nlohmann/json.hpp>
 
 #include "notation/answer.h"
+#include "notation/answer_json.h"
 #include "notation/decimal.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
@@ -14,8 +13,8 @@ namespace {
 
 // A JSON string; bytes that are not UTF-8 become U+FFFD.
 void AppendString(std::string_view s, std::string* out) {
-  *out += nlohmann::json(std::string(s)).dump(-1, ' ', false,
-                                               nlohmann::json::error_handler_t::replace);
+  *out +=
+      nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void AppendField(const char* name, std::string* out) {

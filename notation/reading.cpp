@@ -91,9 +91,9 @@ class Reader {
   PlusRule m_plus;
   BareSignRule m_bare;
   Reading& m_out;
-  uint32_t m_end = 0;   // end of the equation: trailing spaces and a final "。" left out
+  uint32_t m_end = 0;  // end of the equation: trailing spaces and a final "。" left out
   uint32_t m_pos = 0;
-  uint32_t m_pendingDigit = 0;  // offset of a last digit left for the charge, or 0
+  uint32_t m_pendingDigit = 0;       // offset of a last digit left for the charge, or 0
   std::vector<ElementCount>& m_raw;  // one entry per symbol of the current term
 };
 
@@ -289,8 +289,7 @@ void Reader::Run() {
     const bool window = m_plus == PlusRule::kWindow;
     if (expectTerm && !(window && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
       if (g.kind == G::kEnd || g.kind == G::kPlus || arrow != 0) {
-        Fail(4, Problem::kMissingTerm, g.kind == G::kEnd ? lastSeparator : m_pos,
-             g.end - m_pos);
+        Fail(4, Problem::kMissingTerm, g.kind == G::kEnd ? lastSeparator : m_pos, g.end - m_pos);
         return;
       }
       if (int(m_out.terms.size()) == kMaxTerms) {
@@ -434,7 +433,8 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
         q = lower.end;
       }
       const int element = ElementIndex(std::string_view(symbol, length));
-      if (element < 0) return Fail(kErrUnknownElement, Problem::kUnknownElement, symbolAt, q - symbolAt);
+      if (element < 0)
+        return Fail(kErrUnknownElement, Problem::kUnknownElement, symbolAt, q - symbolAt);
       p = q;
       int64_t count;
       if (!ParseCount(p, t, firstPart && depth == 0 && units == 0, &count)) return false;
@@ -475,7 +475,8 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
         // "{3}": a charge without its sign.
         return Fail(kErrChargeForm, Problem::kChargeWithoutSign, openAt, open.end - openAt);
       }
-      if (g.kind == G::kBad || g.kind == G::kOther) return Unexpected(p, 7, Problem::kUnclosedBracket);
+      if (g.kind == G::kBad || g.kind == G::kOther)
+        return Unexpected(p, 7, Problem::kUnclosedBracket);
       return Fail(7, Problem::kUnclosedBracket, openAt, open.end - openAt);
     } else if (g.kind == G::kLower) {
       return Fail(3, Problem::kLetterCase, p, g.end - p);
@@ -586,8 +587,8 @@ bool Reader::ParseCharge(Term& t) {
     const Glyph open = At(p);
     const bool braced = open.kind == G::kOpen && (open.ascii == '{' || open.ascii == '(');
     if (braced) p = open.end;
-    const bool super = At(p).kind == G::kSupDigit || At(p).kind == G::kSupPlus ||
-                       At(p).kind == G::kSupMinus;
+    const bool super =
+        At(p).kind == G::kSupDigit || At(p).kind == G::kSupPlus || At(p).kind == G::kSupMinus;
     if (!ParseSignedMagnitude(p, super, &charge)) return false;
     if (braced) {
       const Glyph close = At(p);

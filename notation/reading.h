@@ -39,20 +39,20 @@ struct ElementCount {
 };
 
 struct Term {
-  uint32_t begin = 0;        // the typed coefficient, or the formula when none
-  uint32_t textBegin = 0;    // the formula
-  uint32_t formulaEnd = 0;   // end of the formula, before charge, state and mark
-  uint32_t textEnd = 0;      // end of the term: charge, state and mark included
+  uint32_t begin = 0;           // the typed coefficient, or the formula when none
+  uint32_t textBegin = 0;       // the formula
+  uint32_t formulaEnd = 0;      // end of the formula, before charge, state and mark
+  uint32_t textEnd = 0;         // end of the term: charge, state and mark included
   uint32_t coefficientEnd = 0;  // end of the typed coefficient's digits
   bool hasCoefficient = false;
-  bool right = false;        // right of the arrow
+  bool right = false;  // right of the arrow
   bool electron = false;
-  bool plain = true;         // only elements, counts and round brackets
-  bool ambiguous = false;    // a bare sign read by BareSignRule
+  bool plain = true;       // only elements, counts and round brackets
+  bool ambiguous = false;  // a bare sign read by BareSignRule
   State state = State::kNone;
   Mark mark = Mark::kNone;
   int64_t charge = 0;
-  uint32_t atomsBegin = 0;   // this term's counts: Reading::atoms[atomsBegin, atomsEnd)
+  uint32_t atomsBegin = 0;  // this term's counts: Reading::atoms[atomsBegin, atomsEnd)
   uint32_t atomsEnd = 0;
 };
 

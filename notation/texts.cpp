@@ -44,7 +44,8 @@ constexpr CodeText kCodeTexts[] = {
      "A charge occurs on one side of the equation only"},
     {kErrChargeForm, "电荷的写法错误", "A charge is written wrongly"},
     {kErrUnsettled, "方程式过于复杂:未能在计算限度内确定能否配平",
-     "The equation is too complex: whether it can be balanced was not settled within the work limit"},
+     "The equation is too complex: whether it can be balanced was not settled within the work "
+     "limit"},
 };
 
 struct ProblemText {
@@ -138,20 +139,20 @@ void ExplainAmbiguous(const Answer& a, Language language, std::vector<std::strin
     const std::string typed(a.reading.TermText(t));
     const std::string shown = DisplayTerm(a.reading, t);
     if (a.readAsCount) {
-      lines->push_back(Fill(Pick(language,
-                                 "“{t}”的数字都读作个数({c}),因为把最后一位数字读作电荷时方程式无法配平。",
-                                 "\"{t}\" was read with all its digits as counts ({c}), since with "
-                                 "the last digit as its charge the equation does not balance."),
-                            shown, typed));
+      lines->push_back(Fill(
+          Pick(language, "“{t}”的数字都读作个数({c}),因为把最后一位数字读作电荷时方程式无法配平。",
+               "\"{t}\" was read with all its digits as counts ({c}), since with "
+               "the last digit as its charge the equation does not balance."),
+          shown, typed));
     } else {
       const char digit = char('0' + (t.charge < 0 ? -t.charge : t.charge));
-      const std::string counts = std::string(a.reading.Formula(t)) + digit + "^" +
-                                 (t.charge < 0 ? "-" : "+");
-      lines->push_back(Fill(Pick(language,
-                                 "“{t}”读作{c}(最后一位数字是电荷);如果数字都是个数,请写成{o}。",
-                                 "\"{t}\" was read as {c} (the last digit is the charge); if the "
-                                 "digits are counts, write {o}."),
-                            shown, typed, counts));
+      const std::string counts =
+          std::string(a.reading.Formula(t)) + digit + "^" + (t.charge < 0 ? "-" : "+");
+      lines->push_back(
+          Fill(Pick(language, "“{t}”读作{c}(最后一位数字是电荷);如果数字都是个数,请写成{o}。",
+                    "\"{t}\" was read as {c} (the last digit is the charge); if the "
+                    "digits are counts, write {o}."),
+               shown, typed, counts));
     }
   }
 }
@@ -170,9 +171,10 @@ void ExplainFailure(const Answer& a, Language language, std::vector<std::string>
                                     : "Only the left side carries a charge; add electrons (e-) "
                                       "or check the charges."));
       } else {
-        lines->push_back(Fill(Pick(language, right ? "{t}只出现在右边。" : "{t}只出现在左边。",
-                                   right ? "{t} occurs only on the right." : "{t} occurs only on the left."),
-                              "", name));
+        lines->push_back(
+            Fill(Pick(language, right ? "{t}只出现在右边。" : "{t}只出现在左边。",
+                      right ? "{t} occurs only on the right." : "{t} occurs only on the left."),
+                 "", name));
       }
     }
     return;
@@ -200,9 +202,9 @@ void ExplainFailure(const Answer& a, Language language, std::vector<std::string>
   }
   if (a.unequalRow >= 0) {
     const std::string name = RowName(a, a.unequalRow, language);
-    lines->push_back(Fill(Pick(language, "{t}无法在两边相等。",
-                               "{t} cannot be made equal on both sides."),
-                          "", name));
+    lines->push_back(
+        Fill(Pick(language, "{t}无法在两边相等。", "{t} cannot be made equal on both sides."), "",
+             name));
   }
   if (lines->size() == before) {
     lines->push_back(Pick(language, "只有全为0的系数才能使它平衡。",
@@ -218,8 +220,7 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
                           std::to_string(a.dimension), ""));
     for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
     lines->push_back(a.windowAnswer
-                         ? Pick(language,
-                                "它们的任何正系数组合都能配平;答案是窗口程序给出的一组。",
+                         ? Pick(language, "它们的任何正系数组合都能配平;答案是窗口程序给出的一组。",
                                 "Every combination of them with positive coefficients balances; "
                                 "the answer is the one the window gives.")
                          : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
@@ -227,22 +228,23 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
                                 "the answer is the one with the smallest sum."));
   }
   if (!a.smallestCoefficients.empty()) {
-    lines->push_back(Fill(Pick(language, "系数和最小的配平是{c}。",
-                               "The balancing of smallest sum is {c}."),
-                          BalancingText(a.reading, a.smallestCoefficients), ""));
+    lines->push_back(
+        Fill(Pick(language, "系数和最小的配平是{c}。", "The balancing of smallest sum is {c}."),
+             BalancingText(a.reading, a.smallestCoefficients), ""));
   } else if (!a.smallest) {
-    lines->push_back(Pick(language,
-                          "在计算量的限度内无法确定最小的系数和;答案是一组正系数的配平,不一定最小。",
-                          "The smallest sum could not be established within the work limit; the "
-                          "answer balances with positive coefficients but may not be the "
-                          "smallest."));
+    lines->push_back(
+        Pick(language, "在计算量的限度内无法确定最小的系数和;答案是一组正系数的配平,不一定最小。",
+             "The smallest sum could not be established within the work limit; the "
+             "answer balances with positive coefficients but may not be the "
+             "smallest."));
   }
 }
 
 void ExplainTyped(const Answer& a, Language language, std::vector<std::string>* lines) {
   if (!a.typed || a.rows.empty()) return;
   if (a.typedBalanced) {
-    lines->push_back(Pick(language, "输入的系数已经配平。", "The typed coefficients already balance."));
+    lines->push_back(
+        Pick(language, "输入的系数已经配平。", "The typed coefficients already balance."));
     return;
   }
   const bool charge = a.rows[size_t(a.typedOffRow)] == kChargeRow;

@@ -22,8 +22,8 @@ extern "C" {
 // command line reads them from a line of input). english: 0 for Chinese
 // messages, 1 for English; strict: 1 keeps to the window program's own
 // grammar. Returns a JSON object.
-EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int length,
-                                                     int english, int strict) {
+EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int length, int english,
+                                                     int strict) {
   using varnex::notation::Language;
   const std::string_view text(equation, length > 0 ? size_t(length) : 0);
   try {

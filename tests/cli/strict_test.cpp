@@ -22,10 +22,26 @@ namespace {
 
 TEST(CliStrict, JsonKeepsTheWindowsCodeResultAndMessage) {
   std::vector<std::string> texts = {
-      "",          "H2 + O2 = H2O", "h2o",       "H2O",         "2H2=H2",       "H2=H2=H2",
-      "Ca(OH=CaO", "A)2(B=AB",      "H2=O2",     "H2O0=H2O",    "H2O=H2O2",     "H2++O2=H2O",
-      "A+=B",      "Na++Cl-=NaCl",  "Fe^3+=Fe",  "\xff\xfe=H2", std::string("H2\0O=H", 6),
-      std::string(60, 'H') + "=H",  "H10000=H",  "C300H602+O2=CO2+H2O",
+      "",
+      "H2 + O2 = H2O",
+      "h2o",
+      "H2O",
+      "2H2=H2",
+      "H2=H2=H2",
+      "Ca(OH=CaO",
+      "A)2(B=AB",
+      "H2=O2",
+      "H2O0=H2O",
+      "H2O=H2O2",
+      "H2++O2=H2O",
+      "A+=B",
+      "Na++Cl-=NaCl",
+      "Fe^3+=Fe",
+      "\xff\xfe=H2",
+      std::string("H2\0O=H", 6),
+      std::string(60, 'H') + "=H",
+      "H10000=H",
+      "C300H602+O2=CO2+H2O",
   };
   for (const auto& k : known::kBalanced) texts.push_back(k.input);
   generated::EquationGenerator generator(21);
@@ -36,8 +52,8 @@ TEST(CliStrict, JsonKeepsTheWindowsCodeResultAndMessage) {
     const Messages messages(language);
     for (const std::string& text : texts) {
       SCOPED_TRACE(text);
-      const auto today = nlohmann::json::parse(
-          FormatLine(Format::kJson, text, BalanceEquation(text), messages));
+      const auto today =
+          nlohmann::json::parse(FormatLine(Format::kJson, text, BalanceEquation(text), messages));
       const auto strict = nlohmann::json::parse(notation::BalanceToJson(text, language, true));
       for (const auto& [key, value] : today.items()) EXPECT_EQ(strict[key], value) << key;
     }
@@ -52,7 +68,8 @@ TEST(CliStrict, NotationMessagesAreTheEngines) {
     const char* gbk = CChemEquation::GetErrorText(code);
     if (*gbk == '\0') continue;
     EXPECT_EQ(notation::CodeMessage(code, Language::kChinese), encoding::GbkToUtf8(gbk));
-    EXPECT_EQ(notation::CodeMessage(code, Language::kEnglish), Messages(Language::kEnglish).Text(code));
+    EXPECT_EQ(notation::CodeMessage(code, Language::kEnglish),
+              Messages(Language::kEnglish).Text(code));
   }
 }
 

@@ -114,14 +114,20 @@ TEST(CliProgram, BalancesArgumentsAndStandardInput) {
        "Element symbols are written wrongly, for example in the wrong letter case\n",
        1},
       // Arguments win over standard input; "-" among them is an equation.
-      {{"--strict", "H2+O2=H2O", "-"}, "Fe2O3+CO=Fe+CO2\n", "2H2+O2=2H2O\n方程式中存在有非法字符\n", 1},
+      {{"--strict", "H2+O2=H2O", "-"},
+       "Fe2O3+CO=Fe+CO2\n",
+       "2H2+O2=2H2O\n方程式中存在有非法字符\n",
+       1},
       {{"--strict", "--", "-x"}, "", "方程式中存在有非法字符\n", 1},
       // Standard input: "\r\n" and "\n" lines, an empty line, no final terminator.
       {{"--strict"},
        "H2+O2=H2O\r\n\r\nFe2O3+CO=Fe+CO2",
        "2H2+O2=2H2O\n方程式不能为空\nFe2O3+3CO=2Fe+3CO2\n",
        1},
-      {{"--strict", "-"}, "H2+O2=H2O\nC8H18+O2=CO2+H2O\n", "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n", 0},
+      {{"--strict", "-"},
+       "H2+O2=H2O\nC8H18+O2=CO2+H2O\n",
+       "2H2+O2=2H2O\n2C8H18+25O2=16CO2+18H2O\n",
+       0},
       {{"--strict", "--lang=en"},
        std::string("H2+O2=H2\0O\n", 11),
        "The equation contains illegal characters\n",
@@ -333,8 +339,8 @@ TEST(CliProgram, TextbookNotation) {
 // returns, in both modes and languages.
 TEST(CliProgram, JsonIsBalanceToJson) {
   const std::vector<std::string> equations = {
-      "H2+O2=H2O",          "Fe^3+ + e- = Fe^2+", "H2+O2=H2O+H2O2", "h2o",
-      "H2 + O2 = H2O + Xx", "",                   "\xff=H",         "C6H12O6=CO2+H2O+O2",
+      "H2+O2=H2O", "Fe^3+ + e- = Fe^2+", "H2+O2=H2O+H2O2", "h2o", "H2 + O2 = H2O + Xx", "",
+      "\xff=H",    "C6H12O6=CO2+H2O+O2",
   };
   std::string input;
   for (const std::string& e : equations) input += e + "\n";

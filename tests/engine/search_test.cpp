@@ -1,9 +1,9 @@
 // The links, the ratio table and the band search, on the worked examples.
+#include "engine/search.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/search.h"
 
 using namespace varnex;
 
@@ -62,7 +62,7 @@ TEST(OdometerSearch, WorkedExamples) {
     const char* text;
     std::vector<Coefficient> coefficients;
     int band;
-    int shift;  // -1: not checked
+    int shift;       // -1: not checked
     uint64_t tests;  // 0: not checked
   } cases[] = {
       {"H2+O2=H2O", {2, 1, 2}, 0, 0, 1},

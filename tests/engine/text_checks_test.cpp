@@ -31,8 +31,12 @@ TEST(TextChecks, FirstFailingTestDecides) {
       {"H2\tO=H2O", kErrIllegalChar},
       {"H2.O=H2O", kErrIllegalChar},
       {"H2[O]=H2O", kErrIllegalChar},
-      {"H2\xA3\xAB" "O2=H2O", kErrIllegalChar},  // a full-width plus sign in GBK
-      {"H2\xEF\xBC\x8B" "O2=H2O", kErrIllegalChar},  // the same in UTF-8
+      {"H2\xA3\xAB"
+       "O2=H2O",
+       kErrIllegalChar},  // a full-width plus sign in GBK
+      {"H2\xEF\xBC\x8B"
+       "O2=H2O",
+       kErrIllegalChar},  // the same in UTF-8
       {std::string("H2\0O2=H2O", 9), kErrIllegalChar},
       {"h2o", kErrLetterCase},
       {"Nacl=Na+Cl2", kErrLetterCase},
@@ -122,10 +126,10 @@ TEST(TextChecks, NumbersAreReadByValue) {
       {"H10000=H10000", kErrNumberTooLarge},
       {"H99999999999999999999=H2", kErrNumberTooLarge},
       {"H00000000000000000002=H2", kOk},
-      {"(H5000)2=H2", kErrNumberTooLarge},       // a product above 9999
-      {"(H2)5000=H2", kErrNumberTooLarge},       // typed multiplier times count
-      {"((H)100)100=H2", kErrNumberTooLarge},    // nested multipliers
-      {"((H)99)101=H2", kOk},                    // 9999
+      {"(H5000)2=H2", kErrNumberTooLarge},     // a product above 9999
+      {"(H2)5000=H2", kErrNumberTooLarge},     // typed multiplier times count
+      {"((H)100)100=H2", kErrNumberTooLarge},  // nested multipliers
+      {"((H)99)101=H2", kOk},                  // 9999
       // Removing the brackets joins two digit runs into one count.
       {"(H9)(999O)=H9999O", kOk},
       {"(H99)(999O)=H2+O2", kErrNumberTooLarge},

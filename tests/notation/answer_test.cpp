@@ -94,7 +94,8 @@ TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
     texts.push_back(t);
   }
   generated::EquationGenerator generator(8);
-  for (int i = 0; i < 300; ++i) texts.push_back(i % 2 ? generator.Balanceable() : generator.Arbitrary());
+  for (int i = 0; i < 300; ++i)
+    texts.push_back(i % 2 ? generator.Balanceable() : generator.Arbitrary());
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     const EngineAnswer window = Window(text);
@@ -107,15 +108,21 @@ TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
     if (window.code != 0 || text.find("++") != std::string::npos) continue;
     std::string spaced;
     for (char c : text) {
-      if (c == '+') spaced += " + ";
-      else if (c == '=') spaced += " -> 1";
-      else spaced += c;
+      if (c == '+')
+        spaced += " + ";
+      else if (c == '=')
+        spaced += " -> 1";
+      else
+        spaced += c;
     }
     std::string expected;
     for (char c : window.result) {
-      if (c == '+') expected += " + ";
-      else if (c == '=') expected += " -> ";
-      else expected += c;
+      if (c == '+')
+        expected += " + ";
+      else if (c == '=')
+        expected += " -> ";
+      else
+        expected += c;
     }
     EXPECT_EQ(BalanceNotation(spaced, false).result, expected) << spaced;
   }
@@ -206,8 +213,7 @@ TEST(NotationAnswer, DisplayInUnicode) {
     const char* text;
     const char* display;
   } cases[] = {
-      {"MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O",
-       "MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O"},
+      {"MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O", "MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O"},
       {"CuSO4*5H2O -> CuSO4 + H2O", "CuSO₄·5H₂O → CuSO₄ + 5H₂O"},
       {"N2 + H2 <=> NH3(g)↑", "N₂ + 3H₂ ⇌ 2NH₃(g)↑"},
       {"SO42- + Ba2+ = BaSO4↓", "SO₄²⁻ + Ba²⁺ = BaSO₄↓"},

@@ -60,12 +60,12 @@ TEST(NotationJson, FamilyAndErrors) {
 
 // Coefficients beyond 64 bits are JSON numbers written in full.
 TEST(NotationJson, CoefficientsOfAnySize) {
-  const std::string line = BalanceToJson("CH2O = C999999937 + H999999929 + O999999893",
-                                         Language::kEnglish, false);
+  const std::string line =
+      BalanceToJson("CH2O = C999999937 + H999999929 + O999999893", Language::kEnglish, false);
   const BigInt a = BigInt(999999937) * 999999929 * 999999893;
-  const std::string expected = "\"coefficients\":[" + Decimal(a) + "," +
-                               Decimal(a / 999999937) + "," + Decimal(2 * a / 999999929) + "," +
-                               Decimal(a / 999999893) + "]";
+  const std::string expected = "\"coefficients\":[" + Decimal(a) + "," + Decimal(a / 999999937) +
+                               "," + Decimal(2 * a / 999999929) + "," + Decimal(a / 999999893) +
+                               "]";
   EXPECT_NE(line.find(expected), std::string::npos) << line;
   EXPECT_NO_THROW(Parse(line));
 }

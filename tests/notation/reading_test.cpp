@@ -37,7 +37,7 @@ TEST(NotationReading, SpacesArrowsAndUnicode) {
       {"H2+O2=H2O。", "H2 ; O2 => H2O1"},
       {"H2+O2=H2O .", "H2 ; O2 => H2O1"},
       {"Ｈ２＋Ｏ２＝Ｈ２Ｏ", "H2 ; O2 => H2O1"},  // full-width forms
-      {"H2　+　O2　=　H2O", "H2 ; O2 => H2O1"},  // ideographic spaces
+      {"H2　+　O2　=　H2O", "H2 ; O2 => H2O1"},   // ideographic spaces
       {"H₂ + O₂ = H₂O", "H2 ; O2 => H2O1"},
       {"H2 + O2 == H2O", "H2 ; O2 => H2O1"},
       {"H2 + O2 -> H2O", "H2 ; O2 => H2O1"},
@@ -77,8 +77,7 @@ TEST(NotationReading, GroupsHydratesAndCoefficients) {
       {"2H2 + O2 -> 2H2O", "H2 x2 ; O2 => H2O1 x2"},
       {"2 H2 + O2 = 2 H2O", "H2 x2 ; O2 => H2O1 x2"},
       {"2H2+O2=2H2O", "H2 x2 ; O2 => H2O1 x2"},
-      {"123456789012345678901234567890H2 = H2",
-       "H2 x123456789012345678901234567890 => H2"},
+      {"123456789012345678901234567890H2 = H2", "H2 x123456789012345678901234567890 => H2"},
       {"H1000000000 = H", "H1000000000 => H1"},
   };
   CheckRows(std::begin(cases), std::end(cases));
@@ -126,8 +125,8 @@ TEST(NotationReading, AmbiguousBareSigns) {
       {"Na++Cl-=NaCl", "Na1^+1 ; Cl1^-1 => Na1Cl1", "Na1^+1 ; Cl1^-1 => Na1Cl1", false},
       {"MnO4- = Mn", "Mn1O4^-1 => Mn1", "Mn1O4^-1 => Mn1", false},
       {"NH4+ = N", "N1H4^+1 => N1", "N1H4^+1 => N1", false},
-      {"C10- = C", "C10^-1 => C1", "C10^-1 => C1", false},  // a last digit of 0 is no charge
-      {"H21+ = H", "H21^+1 => H1", "H21^+1 => H1", false},  // nor is 1
+      {"C10- = C", "C10^-1 => C1", "C10^-1 => C1", false},     // a last digit of 0 is no charge
+      {"H21+ = H", "H21^+1 => H1", "H21^+1 => H1", false},     // nor is 1
       {"Fe₃+ = Fe", "Fe3^+1 => Fe1", "Fe3^+1 => Fe1", false},  // a subscript is a count
       {"Fe3^+ = Fe", "Fe3^+1 => Fe1", "Fe3^+1 => Fe1", false},
   };

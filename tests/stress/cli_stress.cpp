@@ -5,8 +5,8 @@
 //
 // Generates COUNT lines (valid, invalid and over-limit equations, random
 // bytes, empty lines, CRLF endings and one line of 10 MB), pipes them into
-// `VARNEX_CLI --strict --json` (the window's rules and codes) and checks that every line gets exactly one answer, in
-// order, with the expected code and result. Then runs the same mix with a
+// `VARNEX_CLI --strict --json` (the window's rules and codes) and checks that every line gets
+// exactly one answer, in order, with the expected code and result. Then runs the same mix with a
 // tenth of the lines and compares the peak resident set sizes of the two
 // processes: memory must not grow with the number of lines.
 #include <sys/resource.h>
@@ -41,15 +41,25 @@ struct Known {
   const char* result;
 };
 
-
 // Inputs refused with a known code.
 const Known kInvalid[] = {
-    {"H2 + O2 = H2O", 2, nullptr},  {"h2o", 3, nullptr},         {"Nacl=Na+Cl2", 3, nullptr},
-    {"H2O", 4, nullptr},            {"=H2O", 4, nullptr},        {"H2=H2+", 4, nullptr},
-    {"2H2=H2", 5, nullptr},         {"H2+2O2=H2O", 5, nullptr},  {"H2=H2=H2", 6, nullptr},
-    {"Ca(OH=CaO", 7, nullptr},      {"(A+B)2=C", 7, nullptr},    {"A)2(B=C", 7, nullptr},
-    {"H0=O2", 8, nullptr},          {"H2+=O2+H2O", 8, nullptr},  {"H2O0=H2O", 9, nullptr},
-    {"H2O=H2O2", 10, nullptr},      {"H2+O2=()+H2O", 4, nullptr},
+    {"H2 + O2 = H2O", 2, nullptr},
+    {"h2o", 3, nullptr},
+    {"Nacl=Na+Cl2", 3, nullptr},
+    {"H2O", 4, nullptr},
+    {"=H2O", 4, nullptr},
+    {"H2=H2+", 4, nullptr},
+    {"2H2=H2", 5, nullptr},
+    {"H2+2O2=H2O", 5, nullptr},
+    {"H2=H2=H2", 6, nullptr},
+    {"Ca(OH=CaO", 7, nullptr},
+    {"(A+B)2=C", 7, nullptr},
+    {"A)2(B=C", 7, nullptr},
+    {"H0=O2", 8, nullptr},
+    {"H2+=O2+H2O", 8, nullptr},
+    {"H2O0=H2O", 9, nullptr},
+    {"H2O=H2O2", 10, nullptr},
+    {"H2+O2=()+H2O", 4, nullptr},
     {"H2+O2\xef\xbc\x9dH2O", 2, nullptr},  // a full-width "="
     {"H2+O2=H2O\xc2\xa0", 2, nullptr},     // a non-breaking space
 };
@@ -100,8 +110,8 @@ Line RandomBytes(std::mt19937_64& rng) {
     } while (c == '\n');
     text.push_back(c);
   }
-  static const char kRefused[] = {' ', '\0', '\t', '.', '-', '[', char(0x80), char(0xA3),
-                                  char(0xFF)};
+  static const char kRefused[] = {' ', '\0',       '\t',       '.',       '-',
+                                  '[', char(0x80), char(0xA3), char(0xFF)};
   text[std::uniform_int_distribution<size_t>(0, n - 1)(rng)] =
       kRefused[std::uniform_int_distribution<size_t>(0, sizeof kRefused - 1)(rng)];
   if (text.back() == '\r') text.back() = ' ';
@@ -151,8 +161,8 @@ bool ValidUtf8(const std::string& s) {
 
 // The start of a text, printable whatever its bytes.
 std::string Shown(const std::string& s) {
-  return nlohmann::json(s.substr(0, 200)).dump(-1, ' ', false,
-                                               nlohmann::json::error_handler_t::replace);
+  return nlohmann::json(s.substr(0, 200))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void WriteAll(int fd, const std::vector<Line>& lines) {

@@ -7,7 +7,7 @@ namespace varnex::generated {
 
 namespace {
 
-const char* const kSymbols[] = {"H", "C", "O", "N", "S", "Cl", "Na", "K",
+const char* const kSymbols[] = {"H",  "C",  "O",  "N", "S",  "Cl", "Na", "K",
                                 "Fe", "Mn", "Ca", "P", "Cu", "Al", "Mg", "Si"};
 constexpr int kSymbolCount = int(sizeof kSymbols / sizeof kSymbols[0]);
 
@@ -93,8 +93,10 @@ std::string EquationGenerator::Balanceable() {
     if (empty) continue;
 
     std::vector<std::string> l, r;
-    for (const Formula& f : left) l.push_back(Render(f, pool, Uniform(0, 99) < options_.bracketChance * 100, rng_));
-    for (const Formula& f : right) r.push_back(Render(f, pool, Uniform(0, 99) < options_.bracketChance * 100, rng_));
+    for (const Formula& f : left)
+      l.push_back(Render(f, pool, Uniform(0, 99) < options_.bracketChance * 100, rng_));
+    for (const Formula& f : right)
+      r.push_back(Render(f, pool, Uniform(0, 99) < options_.bracketChance * 100, rng_));
     return Join(l, r);
   }
 }
