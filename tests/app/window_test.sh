@@ -41,16 +41,8 @@ fail() {
   exit 1
 }
 
-# wait_for WHAT COMMAND...: polls COMMAND until it succeeds.
-wait_for() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 500; i++)); do
-    "$@" && return 0
-    sleep 0.02
-  done
-  fail "timed out waiting for $what"
-}
+# shellcheck source=../support/wait_for.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 
 # --- The display, the window manager and the program ---
 

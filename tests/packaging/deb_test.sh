@@ -33,15 +33,8 @@ fail() {
   exit 1
 }
 
-wait_for() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 300; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
+# shellcheck source=../support/wait_for.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 
 # --- The package ---
 
