@@ -10,6 +10,7 @@
 
 #include "engine/search.h"
 #include "tests/support/equation_generator.h"
+#include "tests/support/prepared_search.h"
 
 using namespace varnex;
 
@@ -19,23 +20,7 @@ namespace {
 // far more than a second's worth.
 constexpr uint64_t kOdometerLimit = 200000000;
 
-struct Prepared {
-  CChemEquation eq;
-  LinkTable links;
-  PivotForm form;
-  bool searched = false;
-
-  explicit Prepared(const std::string& text) {
-    eq.SetEquation(text.data(), text.size());
-    eq.Balance();
-    // Only balanceable equations reach the search.
-    if (eq.m_error != 0) return;
-    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
-               &links);
-    SearchPivotForm(eq, links, &form);
-    searched = true;
-  }
-};
+using Prepared = PreparedSearch;
 
 void Fast(benchmark::State& state, const Prepared* p) {
   Coefficient cur[kMaxTerms];

@@ -16,6 +16,7 @@
 
 #include "engine/limits.h"
 #include "engine/search.h"
+#include "tests/support/prepared_search.h"
 
 using namespace varnex;
 
@@ -170,14 +171,11 @@ int main(int argc, char** argv) {
   // How often the bounds decide where the plain search gave up, on the
   // slowest equations found.
   for (const Found& f : top) {
-    CChemEquation eq;
-    eq.SetEquation(f.text.data(), f.text.size());
-    eq.Balance();
-    LinkTable links;
-    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
-               &links);
-    PivotForm form;
-    SearchPivotForm(eq, links, &form);
+    const PreparedSearch prepared(f.text);
+    if (!prepared.searched) continue;
+    const CChemEquation& eq = prepared.eq;
+    const LinkTable& links = prepared.links;
+    const PivotForm& form = prepared.form;
     Coefficient cur[kMaxTerms];
     SearchOutcome out;
     gaveUpBefore += FastSearch(eq, links, form, cur, kSearchBudget, &out, Pruning::kNone) ==

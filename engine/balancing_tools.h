@@ -82,6 +82,19 @@ struct LinearProgram {
   mutable int machineState = 0;
 };
 
+// The program over the balancings of eq: eq x = 0, every x_t >= lower and
+// none bounded above, each costing cost.
+inline LinearProgram BalancingProgram(const IntMatrix& eq, int cost, int lower) {
+  LinearProgram lp;
+  lp.eq = eq;
+  lp.rhs.assign(size_t(eq.rows), BigInt(0));
+  lp.cost.assign(size_t(eq.cols), BigInt(cost));
+  lp.lower.assign(size_t(eq.cols), BigInt(lower));
+  lp.upper.assign(size_t(eq.cols), BigInt(0));
+  lp.hasUpper.assign(size_t(eq.cols), 0);
+  return lp;
+}
+
 enum class LpStatus { kOptimal, kInfeasible, kUnbounded, kOutOfWork };
 
 // x = numerators / denominator, denominator positive.

@@ -82,14 +82,7 @@ bool BothSigns(const Composition& c, const std::vector<int>& set) {
 
 // The vertex of least sum of {x >= 0, eq x = 0, x_t = 1}: a ray using t.
 bool RayThrough(const IntMatrix& eq, int t, Work* work, std::vector<BigInt>* ray) {
-  const int n = eq.cols;
-  LinearProgram lp;
-  lp.eq = eq;
-  lp.rhs.assign(size_t(eq.rows), BigInt(0));
-  lp.cost.assign(size_t(n), BigInt(1));
-  lp.lower.assign(size_t(n), BigInt(0));
-  lp.upper.assign(size_t(n), BigInt(0));
-  lp.hasUpper.assign(size_t(n), 0);
+  LinearProgram lp = BalancingProgram(eq, 1, 0);
   lp.lower[size_t(t)] = lp.upper[size_t(t)] = 1;
   lp.hasUpper[size_t(t)] = 1;
   LpPoint point;

@@ -125,13 +125,7 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
     for (int j = 0; j < n && entries < 2; ++j) entries += eq.at(i, j) != 0 ? 1 : 0;
     if (entries == 1) return false;
   }
-  LinearProgram lp;
-  lp.eq = eq;
-  lp.rhs.assign(size_t(eq.rows), BigInt(0));
-  lp.cost.assign(size_t(n), BigInt(1));
-  lp.lower.assign(size_t(n), BigInt(1));
-  lp.upper.assign(size_t(n), BigInt(0));
-  lp.hasUpper.assign(size_t(n), 0);
+  LinearProgram lp = BalancingProgram(eq, 1, 1);
   // Whether a positive balancing exists at all must be settled: the first
   // relaxation may use work beyond what is left.
   LpPoint point;
@@ -204,16 +198,10 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
 int PositiveExists(const IntMatrix& eq, const std::vector<char>& skip, const std::vector<int>& flip,
                    Work* work) {
   const int n = eq.cols;
-  LinearProgram lp;
-  lp.eq = eq;
+  LinearProgram lp = BalancingProgram(eq, 0, 1);
   for (int t : flip) {
     for (int i = 0; i < eq.rows; ++i) lp.eq.at(i, t) = -lp.eq.at(i, t);
   }
-  lp.rhs.assign(size_t(eq.rows), BigInt(0));
-  lp.cost.assign(size_t(n), BigInt(0));
-  lp.lower.assign(size_t(n), BigInt(1));
-  lp.upper.assign(size_t(n), BigInt(0));
-  lp.hasUpper.assign(size_t(n), 0);
   for (int t = 0; t < n; ++t) {
     if (skip[size_t(t)]) {
       lp.lower[size_t(t)] = 0;

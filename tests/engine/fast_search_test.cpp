@@ -9,6 +9,7 @@
 #include "engine/search.h"
 #include "tests/engine/balance_helper.h"
 #include "tests/support/equation_generator.h"
+#include "tests/support/prepared_search.h"
 
 using namespace varnex;
 
@@ -205,14 +206,10 @@ TEST(FastSearch, BoundsReachTheAnswerOfFamilies) {
   };
   for (const char* text : families) {
     SCOPED_TRACE(text);
-    CChemEquation eq;
-    eq.SetEquation(text);
-    eq.Balance();
-    LinkTable links;
-    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
-               &links);
-    PivotForm form;
-    SearchPivotForm(eq, links, &form);
+    const PreparedSearch prepared(text);
+    const CChemEquation& eq = prepared.eq;
+    const LinkTable& links = prepared.links;
+    const PivotForm& form = prepared.form;
     Coefficient bounded[kMaxTerms], plain[kMaxTerms];
     SearchOutcome a, b;
     ASSERT_EQ(FastSearch(eq, links, form, plain, kSearchBudget, &b, Pruning::kNone),
@@ -284,14 +281,10 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
-    CChemEquation eq;
-    eq.SetEquation(text);
-    eq.Balance();
-    LinkTable links;
-    BuildLinks(eq, CChemEquation::CountReactants(eq.m_input), eq.m_termCount, eq.m_elementCount,
-               &links);
-    PivotForm form;
-    SearchPivotForm(eq, links, &form);
+    const PreparedSearch prepared(text);
+    const CChemEquation& eq = prepared.eq;
+    const LinkTable& links = prepared.links;
+    const PivotForm& form = prepared.form;
     for (uint64_t budget = 7; budget <= kSearchBudget; budget = budget * 3 / 2 + 1) {
       Coefficient counted[kMaxTerms], visited[kMaxTerms];
       SearchOutcome a, b;
