@@ -15,8 +15,11 @@
 // number, whose smallest admissible value solves a system of ranges and
 // congruences. Before a pivot wheel is turned, the windows of the wheels after
 // it, through the same linear functions, bound the values it may take, so
-// whole cycles that no later wheel could follow are never entered. The
-// search walks the wheels depth first in the odometer's order and only skips
+// whole cycles that no later wheel could follow are never entered; and the
+// whole-number condition of each later wheel that is not a pivot, taken
+// modulo small divisors of its denominator, shows which residues the pivots
+// still to turn can reach, so subtrees that can never give a whole number
+// there are skipped at once. The search walks the wheels depth first in the odometer's order and only skips
 // candidates that cannot balance, so the first balanced candidate it meets is
 // the odometer's.
 //
@@ -43,6 +46,101 @@ struct Progression {
   }
 };
 
+// "(a + b x) / den is a whole number congruent to f modulo s" solved for x:
+// x = r (mod m1). What depends only on b, den and s is worked out once, so
+// that a search which asks it for many a and f divides only a few times.
+template <typename Int>
+struct LinearCongruence {
+  Int den = 1, s = 1, m = 1, g = 1, m1 = 1, inverse = 0;
+
+  LinearCongruence() = default;
+  LinearCongruence(Int b, Int d, Int step) : den(d), s(step), m(d * step) {
+    const Int bm = Mod<Int>(b, m);
+    g = GcdOf<Int>(bm, m);
+    m1 = m / g;
+    inverse = m1 == 1 ? 0 : Inverse<Int>(bm / g, m1);
+  }
+
+  // The residue r for a and f; false when no x satisfies the condition.
+  bool Solve(Int a, Int f, Int* r) const {
+    const Int gamma = Mod<Int>(den * (s == 1 ? 0 : Mod<Int>(f, s)) - a, m);
+    if (gamma % g != 0) return false;
+    *r = m1 == 1 ? 0 : Mod<Int>((gamma / g) * inverse, m1);
+    return true;
+  }
+};
+
+// Sets of residues modulo a small q (at most 64) as the bits of one word.
+namespace residues {
+
+constexpr int kMaxModulus = 64;
+
+// The set moved up by `by`, 0 <= by < q, modulo q.
+inline uint64_t Rotate(uint64_t set, int by, int q) {
+  if (by == 0) return set;
+  const uint64_t mask = q == 64 ? ~uint64_t(0) : (uint64_t(1) << q) - 1;
+  return ((set << by) | (set >> (q - by))) & mask;
+}
+
+// { r + mu * v modulo q : r in set, v in values }.
+inline uint64_t Spread(uint64_t set, int64_t mu, const Progression& values, int q) {
+  if (values.first > values.last || set == 0) return 0;
+  const int64_t m = Mod<int64_t>(mu, q);
+  const int64_t n = (values.last - values.first) / values.step + 1;
+  const int64_t d = m * Mod<int64_t>(values.step, q) % q;
+  // The residues of mu * v repeat after q / gcd(d, q) values.
+  const int64_t period = q / GcdOf<int64_t>(d, q);
+  int64_t r = m * Mod<int64_t>(values.first, q) % q;
+  uint64_t out = 0;
+  for (int64_t i = 0; i < n && i < period; ++i) {
+    out |= Rotate(set, int(r), q);
+    r += d;
+    if (r >= q) r -= q;
+  }
+  return out;
+}
+
+// Up to two moduli of at most 64 that divide den * step, each a product of
+// prime powers, as large as they come: a whole-number condition modulo
+// den * step implies one modulo each of them.
+inline int SmallModuli(int64_t den, int64_t step, int* moduli) {
+  static constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
+  int powers[sizeof kPrimes / sizeof kPrimes[0]];
+  int count = 0;
+  for (const int p : kPrimes) {
+    int q = 1;
+    int64_t a = den, b = step;
+    while (q * p <= kMaxModulus) {
+      if (a % p == 0) {
+        a /= p;
+      } else if (b % p == 0) {
+        b /= p;
+      } else {
+        break;
+      }
+      q *= p;
+    }
+    if (q > 1) powers[count++] = q;
+  }
+  std::sort(powers, powers + count, [](int x, int y) { return x > y; });
+  int bins[2] = {1, 1};
+  for (int i = 0; i < count; ++i) {
+    for (int& bin : bins) {
+      if (bin * powers[i] <= kMaxModulus) {
+        bin *= powers[i];
+        break;
+      }
+    }
+  }
+  int n = 0;
+  for (const int bin : bins) {
+    if (bin > 1) moduli[n++] = bin;
+  }
+  return n;
+}
+
+}  // namespace residues
+
 // The smallest x in [lo, hi] that satisfies every range and congruence added.
 template <typename Int>
 class LineSolver {
@@ -60,6 +158,12 @@ class LineSolver {
     Int to = b > 0 ? FloorDiv<Int>(den * hi - a, b) : FloorDiv<Int>(a - den * lo, -b);
     if (from > lo_) lo_ = from;
     if (to < hi_) hi_ = to;
+  }
+
+  // x = r modulo m, for 0 <= r < m; an r below 0 leaves no x.
+  void Residue(Int r, Int m) {
+    if (r < 0) ok_ = false;
+    if (m > 1 && ok_) pending_[count_++] = Pending{0, 1, 1, r, m};
   }
 
   // (a + b x) / den is a whole number congruent to f modulo s.
@@ -114,13 +218,21 @@ class LineSolver {
     for (; k < count_; ++k) {
       if (mod > hi_ - lo_) break;  // at most one x is left: test it directly
       const Pending& p = pending_[k];
-      const Int m = p.den * p.s;
-      const Int b = Mod<Int>(p.b, m);
-      const Int gamma = Mod<Int>(p.den * Mod<Int>(p.f, p.s) - p.a, m);
-      const Int g = GcdOf<Int>(b, m);
-      if (gamma % g != 0) return false;
-      const Int m1 = m / g;
-      const Int r1 = m1 == 1 ? 0 : Mod<Int>((gamma / g) * Inverse<Int>(b / g, m1), m1);
+      Int r1, m1;
+      if (p.den == 1 && p.b == 1) {
+        // Already x = f - a (mod s).
+        r1 = Mod<Int>(p.f - p.a, p.s);
+        m1 = p.s;
+      } else {
+        const LinearCongruence<Int> c(p.b, p.den, p.s);
+        if (!c.Solve(p.a, p.f, &r1)) return false;
+        m1 = c.m1;
+      }
+      if (mod == 1) {
+        rem = r1;
+        mod = m1;
+        continue;
+      }
       // Combine x = rem (mod mod) with x = r1 (mod m1).
       const Int g2 = GcdOf<Int>(mod, m1);
       const Int diff = r1 - rem;
@@ -242,6 +354,17 @@ struct Searcher {
   Int restMin[kMaxTerms][kMaxTerms + 1];  // see SetRests
   Int restMax[kMaxTerms][kMaxTerms + 1];
   uint64_t subtree[kMaxTerms + 1];  // see SetSubtree
+  // Per pivot wheel followed by a wheel that is not a pivot: that wheel's
+  // whole-number condition solved for the pivot (see NextWheel).
+  LinearCongruence<Int> nextWheel[kMaxTerms];
+  // The wheels that are not pivots and have a whole-number condition, in
+  // wheel order, with up to two small moduli of that condition each, and per
+  // pass the residues the pivots from k on can reach (see SetResidues).
+  int checked[kMaxTerms];
+  int checkedCount = 0;
+  int moduli[kMaxTerms][2];
+  int moduliCount[kMaxTerms];
+  uint64_t reach[kMaxTerms][2][kMaxTerms + 1];
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
@@ -257,6 +380,52 @@ struct Searcher {
            Pruning p, uint64_t steps)
       : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps), plainBudget(steps) {
     for (int d = 0; d < w.dependentCount; ++d) part[0][w.dependents[d]] = 0;
+    for (int lv = 0; lv + 1 < w.count; ++lv) {
+      const int k = w.pivotIndex[w.wheel[lv]], j = w.wheel[lv + 1];
+      if (k < 0 || w.pivotIndex[j] >= 0) continue;
+      nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
+    }
+    for (int lv = 0; lv < w.count; ++lv) {
+      const int j = w.wheel[lv];
+      if (w.pivotIndex[j] >= 0) continue;
+      moduliCount[j] = residues::SmallModuli(form.den[j], links.addvalue[j], moduli[j]);
+      if (moduliCount[j] > 0) checked[checkedCount++] = j;
+    }
+  }
+
+  // For every checked wheel j and small modulus q of it: reach[j][m][k], the
+  // residues modulo q of sum(mu[j][i] * x[pivot i]) over the pivots i >= k
+  // that j reads, each in its later cycle.
+  void SetResidues() {
+    for (int c = 0; c < checkedCount; ++c) {
+      const int j = checked[c];
+      const int reads = w.pivotsThrough[w.level[j]];
+      for (int m = 0; m < moduliCount[j]; ++m) {
+        uint64_t* r = reach[j][m];
+        r[reads] = 1;
+        for (int k = reads - 1; k >= 0; --k) {
+          r[k] = residues::Spread(r[k + 1], form.mu[j][k], laterCycle[form.pivots[k]], moduli[j][m]);
+        }
+      }
+    }
+  }
+
+  // False when for some checked wheel after level lv no values of pivot k
+  // (own, or its later cycle when own is null) and the later pivots meet the
+  // wheel's whole-number condition modulo one of its small moduli.
+  bool Reachable(int lv, int k, const Progression* own) const {
+    for (int c = 0; c < checkedCount; ++c) {
+      const int j = checked[c];
+      if (w.level[j] <= lv) continue;
+      const Int need = Int(form.den[j]) * laterCycle[j].first - part[k][j];
+      for (int m = 0; m < moduliCount[j]; ++m) {
+        const int q = moduli[j][m];
+        const uint64_t set = own ? residues::Spread(reach[j][m][k + 1], form.mu[j][k], *own, q)
+                                 : reach[j][m][k];
+        if (((set >> int(Mod<Int>(need, q))) & 1) == 0) return false;
+      }
+    }
+    return true;
   }
 
   // Sets pivot k to v and the partial sums that follow from it.
@@ -375,14 +544,11 @@ struct Searcher {
     // The next wheel is not a pivot: it depends on pivots 0..k only and
     // refuses most values at once; those it takes lead on, at least to the
     // wheel after it.
-    const int j = w.wheel[next];
     uint64_t taken = 0;
     if (w.linkedCount[next] == 0) {
       LineSolver<Int> line(values.first, values.last);
       line.Congruence(0, 1, 1, values.first, values.step);
-      line.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
-      line.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
-                      laterCycle[j].step);
+      NextWheel(lv, k, &line);
       taken = uint64_t(line.Count());
     }
     const uint64_t n = uint64_t(Count(values)), each = subtree[next + 1];
@@ -421,6 +587,16 @@ struct Searcher {
     plainBudget -= plain;
     stepsBeyond -= n - plain;
     return !gaveUp;
+  }
+
+  // Keeps on the line the values of pivot k (the wheel at level lv) that put
+  // the next wheel, determined by pivots 0..k, in its later cycle.
+  void NextWheel(int lv, int k, LineSolver<Int>* line) const {
+    const int j = w.wheel[lv + 1];
+    line->Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
+    Int r = -1;
+    nextWheel[lv].Solve(part[k][j], laterCycle[j].first, &r);
+    line->Residue(r, nextWheel[lv].m1);
   }
 
   // The values of pivot k's cycle that a product derived from its wheel
@@ -467,11 +643,7 @@ struct Searcher {
       if (one) last = first;
       LineSolver<Int> accepted(first, last);
       if (!one) accepted.Congruence(0, 1, 1, first, mod);
-      const int j = w.wheel[lv + 1];
-      accepted.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
-                     laterCycle[j].last);
-      accepted.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
-                          laterCycle[j].step);
+      NextWheel(lv, k, &accepted);
       any = accepted.Solutions(&u, &step);
     }
     Int next = first;  // the first value taken and not yet accounted for
@@ -550,12 +722,16 @@ struct Searcher {
         // Once per pass, and only in passes that reach a bound.
         SetRests();
         SetSubtree();
+        SetResidues();
         boundsReady = true;
       }
       const Progression whole = range;
       Int lo = range.first, hi = range.last;
       const int k = w.pivotIndex[t];
-      if (!Bound(lv, k, &lo, &hi)) {
+      // Where the next wheel is not a pivot, the cycle keeps only the values
+      // it accepts (see Cycle): there the bounds cost more than they cut.
+      const bool bound = lv + 1 == w.count || w.pivotIndex[w.wheel[lv + 1]] >= 0;
+      if (!Reachable(lv, k, moved ? nullptr : &range) || (bound && !Bound(lv, k, &lo, &hi))) {
         Charge(lv, k, whole);
         return false;
       }

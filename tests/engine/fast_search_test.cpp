@@ -145,25 +145,29 @@ TEST(FastSearch, SameAsOdometerWhereItIsSlow) {
 // them gives within the step budget, the search with them gives too, in the
 // same pass; it may answer where the other gave up, never the reverse. The
 // groups with few elements and many terms have several independent
-// balancings, where the bounds cut most.
+// balancings, where the bounds cut most; random formulas there (most without
+// a balancing of small coefficients) send the search through whole passes
+// that the residues of the later wheels rule out.
 TEST(FastSearch, BoundsNeverLoseAnAnswer) {
   struct Group {
     const char* name;
     uint64_t seed;
     int count;
     generated::GeneratorOptions options;
+    bool arbitrary = false;
   } groups[] = {
       {"small", 21, 1500, {}},
       {"many terms", 22, 600, {4, 4, 6, 4, 3, 0.3}},
       {"several balancings", 23, 400, {6, 6, 3, 4, 4, 0.2}},
       {"many terms, few elements", 24, 150, {8, 8, 4, 3, 3, 0.0}},
+      {"random formulas, many terms", 25, 300, {8, 8, 5, 9, 1, 0.0}, true},
   };
   int gainedTotal = 0;
   for (const Group& g : groups) {
     SCOPED_TRACE(g.name);
     generated::EquationGenerator gen(g.seed, g.options);
     for (int i = 0; i < g.count; ++i) {
-      const std::string text = gen.Balanceable();
+      const std::string text = g.arbitrary ? gen.Arbitrary() : gen.Balanceable();
       CChemEquation eq;
       eq.SetEquation(text.data(), text.size());
       eq.Balance();
