@@ -131,7 +131,7 @@ bool ExactBalancing(const CChemEquation& eq, int reactants, int terms, int eleme
     }
   } else {
     bool proven = false;
-    if (!SmallestBalancing(basis, kDefaultWork, &found, &proven)) return false;
+    if (!SmallestBalancing(basis, kExactWork, &found, &proven)) return false;
   }
   for (int t = 0; t < terms; ++t) coefficients[t] = found[size_t(t)];
   return true;
