@@ -365,6 +365,10 @@ struct Searcher {
   int moduli[kMaxTerms][2];
   int moduliCount[kMaxTerms];
   uint64_t reach[kMaxTerms][2][kMaxTerms + 1];
+  // The whole-number conditions of the wheels after the last pivot and of
+  // the products derived from them, solved for the last pivot.
+  LinearCongruence<Int> lineWheel[kMaxTerms];
+  LinearCongruence<Int> lineLinked[kMaxTerms];
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
@@ -384,6 +388,16 @@ struct Searcher {
       const int k = w.pivotIndex[w.wheel[lv]], j = w.wheel[lv + 1];
       if (k < 0 || w.pivotIndex[j] >= 0) continue;
       nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
+    }
+    const int q = form.dimension - 1;
+    for (int lv = q < 0 ? w.count : w.level[form.pivots[q]]; lv < w.count; ++lv) {
+      const int t = w.wheel[lv];
+      lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
+      for (int k = 0; k < w.linkedCount[lv]; ++k) {
+        const int p = w.linkedAt[lv][k];
+        lineLinked[p] =
+            LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
+      }
     }
     for (int lv = 0; lv < w.count; ++lv) {
       const int j = w.wheel[lv];
@@ -770,35 +784,34 @@ struct Searcher {
   // The wheel at level lv is the last pivot: the rest of the candidate is a
   // function of its value, which takes the smallest admissible one.
   bool SolveLine(int lv, const Progression& range) {
-    const int q = form.dimension - 1;
-    // The last pivot itself is 0 + 1 * value.
-    auto affine = [&](int j, Int* a, Int* b) {
-      *a = w.pivotIndex[j] >= 0 ? 0 : part[q][j];
-      *b = form.mu[j][q];
-    };
-    LineSolver<Int> line(range.first, range.last);
-    line.Congruence(0, 1, 1, range.first, range.step);
-    for (int l = lv; l < w.count; ++l) {
-      const int t = w.wheel[l];
-      Int a, b;
-      affine(t, &a, &b);
-      if (l > lv) {
-        line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
-        line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
-      }
-      // A derived product matches the null space when its weight divides the
-      // reactant's coefficient.
-      for (int k = 0; k < w.linkedCount[l]; ++k) {
-        const int p = w.linkedAt[l][k];
-        line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
-      }
-    }
     if (budget < uint64_t(2 * w.count)) {
       gaveUp = true;
       return false;
     }
     budget -= 2 * w.count;
     plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
+    const int q = form.dimension - 1;
+    LineSolver<Int> line(range.first, range.last);
+    line.Congruence(0, 1, 1, range.first, range.step);
+    for (int l = lv; l < w.count && line.Feasible(); ++l) {
+      const int t = w.wheel[l];
+      // The last pivot itself is 0 + 1 * value.
+      const Int a = w.pivotIndex[t] >= 0 ? 0 : part[q][t];
+      Int r = -1;
+      if (l > lv) {
+        line.Range(a, form.mu[t][q], form.den[t], laterCycle[t].first, laterCycle[t].last);
+        lineWheel[t].Solve(a, laterCycle[t].first, &r);
+        line.Residue(r, lineWheel[t].m1);
+      }
+      // A derived product matches the null space when its weight divides the
+      // reactant's coefficient.
+      for (int k = 0; k < w.linkedCount[l]; ++k) {
+        const LinearCongruence<Int>& c = lineLinked[w.linkedAt[l][k]];
+        r = -1;
+        c.Solve(a, 0, &r);
+        line.Residue(r, c.m1);
+      }
+    }
     Int value;
     if (!line.Solve(&value)) return false;
     Assign(q, Coefficient(value));
