@@ -286,6 +286,9 @@ struct Wheels {
   int later[kMaxTerms][kMaxTerms];
   int laterCount[kMaxTerms];
   int pivotsThrough[kMaxTerms];  // per level: pivots at that level or before
+  // Per level: the products derived from the wheel there accept every value
+  // it can take (see Prepare).
+  bool linksAcceptAll[kMaxTerms];
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -324,6 +327,28 @@ struct Wheels {
       int n = 0;
       while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
       pivotsThrough[lv] = n;
+    }
+    // A reactant wheel only takes multiples of its step. A product derived
+    // from it that the null space makes exactly pw / rw times the reactant,
+    // with rw dividing that step, agrees with the derived value every time.
+    for (int lv = 0; lv < count; ++lv) {
+      const int r = wheel[lv];
+      const int k = pivotIndex[r];
+      bool all = r < links.reactants;
+      for (int i = 0; i < linkedCount[lv] && all; ++i) {
+        const int p = linkedAt[lv][i];
+        const int64_t rw = links.reactantWeight[r][p], pw = links.productWeight[r][p];
+        all = links.addvalue[r] % rw == 0;
+        for (int c = 0; c < form.dimension && all; ++c) {
+          // In pivot coordinates the reactant is pivot k itself, or, when it
+          // is not a pivot, mu[r] / den[r] of them.
+          const int64_t want = k >= 0 ? (c == k ? 1 : 0) : form.mu[r][c];
+          const int64_t wantDen = k >= 0 ? 1 : form.den[r];
+          // mu[p][c] / den[p] == want / wantDen * pw / rw.
+          all = __int128(form.mu[p][c]) * wantDen * rw == __int128(want) * pw * form.den[p];
+        }
+      }
+      linksAcceptAll[lv] = all;
     }
   }
 };
@@ -545,13 +570,25 @@ struct Searcher {
 
   // Counts the values of pivot k (the wheel at level lv) that the bounds
   // ruled out against plainBudget: as many steps as the search without the
-  // bounds would at least have spent on them, unless products derived from
-  // the wheel could have refused a value first.
+  // bounds would at least have spent on them. Values that a product derived
+  // from the wheel refuses cost that search nothing; where those are not one
+  // congruence, nothing is counted.
   void Charge(int lv, int k, const Progression& values) {
-    if (w.linkedCount[lv] > 0 || plainBudget == 0 || values.first > values.last) return;
+    if (plainBudget == 0 || values.first > values.last) return;
+    LineSolver<Int> line(values.first, values.last);
+    line.Congruence(0, 1, 1, values.first, values.step);
+    uint64_t n = uint64_t(Count(values));
+    if (w.linkedCount[lv] > 0 && !w.linksAcceptAll[lv]) {
+      bool none = false;
+      for (int i = 0; i < w.linkedCount[lv]; ++i) {
+        if (!LinkedCongruence(w.linkedAt[lv][i], w.wheel[lv], k, &line, &none)) return;
+      }
+      if (none) return;
+      n = uint64_t(line.Count());
+    }
     const int next = lv + 1;
     if (next == w.count || w.pivotIndex[w.wheel[next]] >= 0) {
-      const uint64_t n = uint64_t(Count(values)), each = subtree[next];
+      const uint64_t each = subtree[next];
       plainBudget = each != 0 && plainBudget / each < n ? 0 : plainBudget - each * n;
       return;
     }
@@ -559,13 +596,11 @@ struct Searcher {
     // refuses most values at once; those it takes lead on, at least to the
     // wheel after it.
     uint64_t taken = 0;
-    if (w.linkedCount[next] == 0) {
-      LineSolver<Int> line(values.first, values.last);
-      line.Congruence(0, 1, 1, values.first, values.step);
+    if (w.linkedCount[next] == 0 || w.linksAcceptAll[next]) {
       NextWheel(lv, k, &line);
       taken = uint64_t(line.Count());
     }
-    const uint64_t n = uint64_t(Count(values)), each = subtree[next + 1];
+    const uint64_t each = subtree[next + 1];
     plainBudget -= std::min(plainBudget, n);
     plainBudget = each != 0 && plainBudget / each < taken ? 0 : plainBudget - each * taken;
   }
@@ -686,7 +721,7 @@ struct Searcher {
       uint64_t steps = 1;
       if (w.pivotIndex[t] == form.dimension - 1) {
         steps += 2 * uint64_t(w.count);
-      } else if (w.pivotIndex[t] >= 0 && w.linkedCount[l] == 0) {
+      } else if (w.pivotIndex[t] >= 0 && (w.linkedCount[l] == 0 || w.linksAcceptAll[l])) {
         const uint64_t values = uint64_t(Count(laterCycle[t]));
         steps = values != 0 && subtree[l + 1] > cap / values ? cap : 1 + values * subtree[l + 1];
       }
