@@ -385,6 +385,7 @@ struct Searcher {
   // The wheels that are not pivots and have a whole-number condition, in
   // wheel order, with up to two small moduli of that condition each, and per
   // pass the residues the pivots from k on can reach (see SetResidues).
+  bool residuesPrepared = false;  // the lists below filled (first pass with bounds)
   int checked[kMaxTerms];
   int checkedCount = 0;
   int moduli[kMaxTerms][2];
@@ -411,7 +412,8 @@ struct Searcher {
     for (int d = 0; d < w.dependentCount; ++d) part[0][w.dependents[d]] = 0;
     for (int lv = 0; lv + 1 < w.count; ++lv) {
       const int k = w.pivotIndex[w.wheel[lv]], j = w.wheel[lv + 1];
-      if (k < 0 || w.pivotIndex[j] >= 0) continue;
+      // The last pivot solves its line instead (see SolveLine).
+      if (k < 0 || k == form.dimension - 1 || w.pivotIndex[j] >= 0) continue;
       nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
     }
     const int q = form.dimension - 1;
@@ -424,18 +426,21 @@ struct Searcher {
             LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
       }
     }
-    for (int lv = 0; lv < w.count; ++lv) {
-      const int j = w.wheel[lv];
-      if (w.pivotIndex[j] >= 0) continue;
-      moduliCount[j] = residues::SmallModuli(form.den[j], links.addvalue[j], moduli[j]);
-      if (moduliCount[j] > 0) checked[checkedCount++] = j;
-    }
   }
 
   // For every checked wheel j and small modulus q of it: reach[j][m][k], the
   // residues modulo q of sum(mu[j][i] * x[pivot i]) over the pivots i >= k
   // that j reads, each in its later cycle.
   void SetResidues() {
+    if (!residuesPrepared) {
+      for (int lv = 0; lv < w.count; ++lv) {
+        const int j = w.wheel[lv];
+        if (w.pivotIndex[j] >= 0) continue;
+        moduliCount[j] = residues::SmallModuli(form.den[j], links.addvalue[j], moduli[j]);
+        if (moduliCount[j] > 0) checked[checkedCount++] = j;
+      }
+      residuesPrepared = true;
+    }
     for (int c = 0; c < checkedCount; ++c) {
       const int j = checked[c];
       const int reads = w.pivotsThrough[w.level[j]];
