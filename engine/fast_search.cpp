@@ -82,23 +82,42 @@ inline uint64_t Rotate(uint64_t set, int by, int q) {
   return ((set << by) | (set >> (q - by))) & mask;
 }
 
-// { r + mu * v modulo q : r in set, v in values }.
-inline uint64_t Spread(uint64_t set, int64_t mu, const Progression& values, int q) {
-  if (values.first > values.last || set == 0) return 0;
-  const int64_t m = Mod<int64_t>(mu, q);
-  const int64_t n = (values.last - values.first) / values.step + 1;
-  const int64_t d = m * Mod<int64_t>(values.step, q) % q;
-  // The residues of mu * v repeat after q / gcd(d, q) values.
-  const int64_t period = q / GcdOf<int64_t>(d, q);
-  int64_t r = m * Mod<int64_t>(values.first, q) % q;
-  uint64_t out = 0;
-  for (int64_t i = 0; i < n && i < period; ++i) {
-    out |= Rotate(set, int(r), q);
-    r += d;
-    if (r >= q) r -= q;
+// How one pivot moves residues modulo q: by mu * v for each of its values v,
+// which go up by step; what does not change from pass to pass.
+struct Move {
+  uint32_t q = 1;
+  uint32_t mu = 0;      // mu modulo q
+  uint32_t d = 0;       // mu * step modulo q
+  uint32_t period = 1;  // values after which the moves repeat: q / gcd(d, q)
+
+  Move() = default;
+  Move(int64_t m, int64_t step, int modulus)
+      : q(uint32_t(modulus)),
+        mu(uint32_t(Mod<int64_t>(m, modulus))),
+        d(uint32_t(int64_t(mu) * Mod<int64_t>(step, modulus) % modulus)),
+        period(uint32_t(modulus / GcdOf<int64_t>(d, modulus))) {}
+
+  // { r + mu * v modulo q : r in set, v in values }.
+  uint64_t Spread(uint64_t set, const Progression& values) const {
+    if (values.first > values.last || set == 0) return 0;
+    const int64_t all = (values.last - values.first) / values.step + 1;
+    const uint32_t n = all < int64_t(period) ? uint32_t(all) : period;
+    // The union of the set moved by 0, d, ..., (n - 1) d, built from the
+    // leading bit of n down: doubling the count of moves, then adding one.
+    int bit = 31 - __builtin_clz(n);
+    uint64_t out = set;
+    uint32_t count = 1;
+    while (--bit >= 0) {
+      out |= Rotate(out, int(count * d % q), q);
+      count *= 2;
+      if ((n >> bit) & 1) {
+        out = set | Rotate(out, int(d), q);
+        ++count;
+      }
+    }
+    return Rotate(out, int(mu * uint32_t(Mod<int64_t>(values.first, q)) % q), q);
   }
-  return out;
-}
+};
 
 // Up to two moduli of at most 64 that divide den * step, each a product of
 // prime powers, as large as they come: a whole-number condition modulo
@@ -391,6 +410,12 @@ struct Searcher {
   int moduli[kMaxTerms][2];
   int moduliCount[kMaxTerms];
   uint64_t reach[kMaxTerms][2][kMaxTerms + 1];
+  residues::Move moves[kMaxTerms][2][kMaxTerms];
+  // reach[..][k] when pivot k takes the values of its first cycle after its
+  // start instead of its later cycle.
+  uint64_t reachFromStart[kMaxTerms][2][kMaxTerms];
+  Progression reachCycle[kMaxTerms];  // per pivot: its later cycle when reach was made
+  Progression reachFirstCycle[kMaxTerms];  // and its first cycle
   // The whole-number conditions of the wheels after the last pivot and of
   // the products derived from them, solved for the last pivot.
   LinearCongruence<Int> lineWheel[kMaxTerms];
@@ -438,34 +463,63 @@ struct Searcher {
         if (w.pivotIndex[j] >= 0) continue;
         moduliCount[j] = residues::SmallModuli(form.den[j], links.addvalue[j], moduli[j]);
         if (moduliCount[j] > 0) checked[checkedCount++] = j;
+        for (int m = 0; m < moduliCount[j]; ++m) {
+          for (int k = 0; k < w.pivotsThrough[lv]; ++k) {
+            moves[j][m][k] = residues::Move(form.mu[j][k], links.addvalue[form.pivots[k]], moduli[j][m]);
+          }
+        }
       }
       residuesPrepared = true;
+      for (int k = 0; k < form.dimension; ++k) {
+        reachCycle[k] = reachFirstCycle[k] = Progression{1, 1, 0};
+      }
+      for (int c = 0; c < checkedCount; ++c) {
+        const int j = checked[c];
+        for (int m = 0; m < moduliCount[j]; ++m) reach[j][m][w.pivotsThrough[w.level[j]]] = 1;
+      }
+    }
+    // reach[..][k] depends on the cycles of pivots k on; from one pass to the
+    // next only a few windows change.
+    int changed = -1, firstChanged = -1;
+    for (int k = 0; k < form.dimension; ++k) {
+      const Progression& now = laterCycle[form.pivots[k]];
+      if (now.first != reachCycle[k].first || now.last != reachCycle[k].last) {
+        changed = k;
+        reachCycle[k] = now;
+      }
+      const Progression& first = firstCycle[form.pivots[k]];
+      if (first.last != reachFirstCycle[k].last) {
+        firstChanged = k;
+        reachFirstCycle[k] = first;
+      }
     }
     for (int c = 0; c < checkedCount; ++c) {
       const int j = checked[c];
       const int reads = w.pivotsThrough[w.level[j]];
       for (int m = 0; m < moduliCount[j]; ++m) {
         uint64_t* r = reach[j][m];
-        r[reads] = 1;
-        for (int k = reads - 1; k >= 0; --k) {
-          r[k] = residues::Spread(r[k + 1], form.mu[j][k], laterCycle[form.pivots[k]], moduli[j][m]);
+        uint64_t* f = reachFromStart[j][m];
+        for (int k = std::min(std::max(changed, firstChanged), reads - 1); k >= 0; --k) {
+          const Progression& own = firstCycle[form.pivots[k]];
+          f[k] = moves[j][m][k].Spread(r[k + 1], Progression{own.first + own.step, own.step, own.last});
+          if (k <= changed) r[k] = moves[j][m][k].Spread(r[k + 1], laterCycle[form.pivots[k]]);
         }
       }
     }
   }
 
   // False when for some checked wheel after level lv no values of pivot k
-  // (own, or its later cycle when own is null) and the later pivots meet the
-  // wheel's whole-number condition modulo one of its small moduli.
-  bool Reachable(int lv, int k, const Progression* own) const {
+  // (those of its first cycle after its start, or those of its later cycle)
+  // and of the later pivots meet the wheel's whole-number condition modulo
+  // one of its small moduli.
+  bool Reachable(int lv, int k, bool fromStart) const {
     for (int c = 0; c < checkedCount; ++c) {
       const int j = checked[c];
       if (w.level[j] <= lv) continue;
       const Int need = Int(form.den[j]) * laterCycle[j].first - part[k][j];
       for (int m = 0; m < moduliCount[j]; ++m) {
         const int q = moduli[j][m];
-        const uint64_t set = own ? residues::Spread(reach[j][m][k + 1], form.mu[j][k], *own, q)
-                                 : reach[j][m][k];
+        const uint64_t set = fromStart ? reachFromStart[j][m][k] : reach[j][m][k];
         if (((set >> int(Mod<Int>(need, q))) & 1) == 0) return false;
       }
     }
@@ -785,7 +839,7 @@ struct Searcher {
       // Where the next wheel is not a pivot, the cycle keeps only the values
       // it accepts (see Cycle): there the bounds cost more than they cut.
       const bool bound = lv + 1 == w.count || w.pivotIndex[w.wheel[lv + 1]] >= 0;
-      if (!Reachable(lv, k, moved ? nullptr : &range) || (bound && !Bound(lv, k, &lo, &hi))) {
+      if (!Reachable(lv, k, !moved) || (bound && !Bound(lv, k, &lo, &hi))) {
         Charge(lv, k, whole);
         return false;
       }
