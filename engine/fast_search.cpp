@@ -51,10 +51,16 @@ struct Progression {
 // that a search which asks it for many a and f divides only a few times.
 template <typename Int>
 struct LinearCongruence {
-  Int den = 1, s = 1, m = 1, g = 1, m1 = 1, inverse = 0;
+  // Left unset until assigned: the search holds tables of these.
+  Int den, s, m, g, m1, inverse;
 
   LinearCongruence() = default;
   LinearCongruence(Int b, Int d, Int step) : den(d), s(step), m(d * step) {
+    if (m == 1) {  // every whole x
+      g = m1 = 1;
+      inverse = 0;
+      return;
+    }
     const Int bm = Mod<Int>(b, m);
     g = GcdOf<Int>(bm, m);
     m1 = m / g;
@@ -63,6 +69,10 @@ struct LinearCongruence {
 
   // The residue r for a and f; false when no x satisfies the condition.
   bool Solve(Int a, Int f, Int* r) const {
+    if (m == 1) {
+      *r = 0;
+      return true;
+    }
     const Int gamma = Mod<Int>(den * (s == 1 ? 0 : Mod<Int>(f, s)) - a, m);
     if (gamma % g != 0) return false;
     *r = m1 == 1 ? 0 : Mod<Int>((gamma / g) * inverse, m1);
@@ -85,10 +95,11 @@ inline uint64_t Rotate(uint64_t set, int by, int q) {
 // How one pivot moves residues modulo q: by mu * v for each of its values v,
 // which go up by step; what does not change from pass to pass.
 struct Move {
-  uint32_t q = 1;
-  uint32_t mu = 0;      // mu modulo q
-  uint32_t d = 0;       // mu * step modulo q
-  uint32_t period = 1;  // values after which the moves repeat: q / gcd(d, q)
+  // Left unset until assigned: the search holds tables of these.
+  uint32_t q;
+  uint32_t mu;      // mu modulo q
+  uint32_t d;       // mu * step modulo q
+  uint32_t period;  // values after which the moves repeat: q / gcd(d, q)
 
   Move() = default;
   Move(int64_t m, int64_t step, int modulus)
@@ -124,11 +135,18 @@ struct Move {
 // den * step implies one modulo each of them.
 inline int SmallModuli(int64_t den, int64_t step, int* moduli) {
   static constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
+  // Every prime power up to 64, multiplied out in two words: a greatest
+  // common divisor with them keeps of den and step only what can matter.
+  constexpr int64_t kLow = 64LL * 27 * 25 * 49 * 11 * 13 * 17 * 19 * 23;
+  constexpr int64_t kHigh = 29LL * 31 * 37 * 41 * 43 * 47 * 53 * 59 * 61;
+  const uint64_t smoothDen = uint64_t(GcdOf<int64_t>(den, kLow) * GcdOf<int64_t>(den, kHigh));
+  const uint64_t smoothStep = uint64_t(GcdOf<int64_t>(step, kLow) * GcdOf<int64_t>(step, kHigh));
+  if (smoothDen == 1 && smoothStep == 1) return 0;
   int powers[sizeof kPrimes / sizeof kPrimes[0]];
   int count = 0;
   for (const int p : kPrimes) {
     int q = 1;
-    int64_t a = den, b = step;
+    uint64_t a = smoothDen, b = smoothStep;
     while (q * p <= kMaxModulus) {
       if (a % p == 0) {
         a /= p;
@@ -376,6 +394,10 @@ struct Wheels {
 // milliseconds; where they have not settled the search by then, they are not
 // cutting enough to pay for themselves, and the search goes on without them.
 constexpr uint64_t kBoundWork = 300000;
+// Once the bounds have made kBoundProbe evaluations, they stay only while
+// the steps they saved the search are at least kBoundYield times that.
+constexpr uint64_t kBoundProbe = 20000;
+constexpr uint64_t kBoundYield = 4;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -423,6 +445,7 @@ struct Searcher {
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
+  uint64_t saved = 0;  // steps of the search without bounds that they ruled out
   bool boundsReady = false;  // SetRests and SetSubtree done for this pass
   uint64_t budget = 0;
   // The budget of the search without the bounds, less the steps it would at
@@ -502,6 +525,7 @@ struct Searcher {
         for (int k = std::min(std::max(changed, firstChanged), reads - 1); k >= 0; --k) {
           const Progression& own = firstCycle[form.pivots[k]];
           f[k] = moves[j][m][k].Spread(r[k + 1], Progression{own.first + own.step, own.step, own.last});
+          boundWork += 2;
           if (k <= changed) r[k] = moves[j][m][k].Spread(r[k + 1], laterCycle[form.pivots[k]]);
         }
       }
@@ -512,10 +536,11 @@ struct Searcher {
   // (those of its first cycle after its start, or those of its later cycle)
   // and of the later pivots meet the wheel's whole-number condition modulo
   // one of its small moduli.
-  bool Reachable(int lv, int k, bool fromStart) const {
+  bool Reachable(int lv, int k, bool fromStart) {
     for (int c = 0; c < checkedCount; ++c) {
       const int j = checked[c];
       if (w.level[j] <= lv) continue;
+      boundWork += uint64_t(moduliCount[j]);
       const Int need = Int(form.den[j]) * laterCycle[j].first - part[k][j];
       for (int m = 0; m < moduliCount[j]; ++m) {
         const int q = moduli[j][m];
@@ -634,6 +659,12 @@ struct Searcher {
   // congruence, nothing is counted.
   void Charge(int lv, int k, const Progression& values) {
     if (plainBudget == 0 || values.first > values.last) return;
+    const uint64_t before = plainBudget;
+    ChargeSteps(lv, k, values);
+    saved += before - plainBudget;
+  }
+
+  void ChargeSteps(int lv, int k, const Progression& values) {
     LineSolver<Int> line(values.first, values.last);
     line.Congruence(0, 1, 1, values.first, values.step);
     uint64_t n = uint64_t(Count(values));
@@ -707,6 +738,47 @@ struct Searcher {
     line->Residue(r, nextWheel[lv].m1);
   }
 
+  // Of the values first, first + mod, ... up to *last of pivot k (the wheel
+  // at level lv), those that put the next wheel in its later cycle: *u,
+  // *u + *step, ... up to *last. False when there are none.
+  bool AcceptedByNext(int lv, int k, Int first, Int mod, Int* u, Int* step, Int* last) const {
+    const int j = w.wheel[lv + 1];
+    const LinearCongruence<Int>& c = nextWheel[lv];
+    if (mod != 1 && c.m1 != 1) {
+      LineSolver<Int> accepted(first, *last);
+      accepted.Congruence(0, 1, 1, first, mod);
+      NextWheel(lv, k, &accepted);
+      return accepted.Solutions(u, step);
+    }
+    // den * low <= a + b v <= den * high.
+    const Int a = part[k][j], b = form.mu[j][k], den = form.den[j];
+    const Int low = den * laterCycle[j].first, high = den * laterCycle[j].last;
+    Int lo = first, hi = *last;
+    if (b == 0) {
+      if (a < low || a > high) return false;
+    } else if (b > 0) {
+      lo = std::max(lo, CeilDiv<Int>(low - a, b));
+      hi = std::min(hi, FloorDiv<Int>(high - a, b));
+    } else {
+      lo = std::max(lo, CeilDiv<Int>(a - high, -b));
+      hi = std::min(hi, FloorDiv<Int>(a - low, -b));
+    }
+    if (lo > hi) return false;
+    Int r = 0;
+    if (!c.Solve(a, laterCycle[j].first, &r)) return false;
+    if (mod == 1) {
+      // Every whole value from lo, those congruent to r modulo m1.
+      *u = lo + Mod<Int>(r - lo, c.m1);
+      *step = c.m1;
+    } else {
+      // No congruence: the values of the progression from lo on.
+      *u = first + CeilDiv<Int>(lo - first, mod) * mod;
+      *step = mod;
+    }
+    *last = hi;
+    return *u <= hi;
+  }
+
   // The values of pivot k's cycle that a product derived from its wheel
   // accepts, as a congruence on the line; false when that is not one
   // congruence. The product is (a + b v) / den in the pivot form and
@@ -731,16 +803,19 @@ struct Searcher {
   // with *done false when the cycle has to be walked value by value.
   bool Cycle(int lv, int k, const Progression& range, bool* done) {
     *done = false;
-    const int r = w.wheel[lv];
-    LineSolver<Int> taken(range.first, range.last);
-    taken.Congruence(0, 1, 1, range.first, range.step);
-    bool none = false;
-    for (int i = 0; i < w.linkedCount[lv]; ++i) {
-      if (!LinkedCongruence(w.linkedAt[lv][i], r, k, &taken, &none)) return false;
+    Int first = range.first, mod = range.step;
+    if (w.linkedCount[lv] > 0 && !w.linksAcceptAll[lv]) {
+      const int r = w.wheel[lv];
+      LineSolver<Int> taken(range.first, range.last);
+      taken.Congruence(0, 1, 1, range.first, range.step);
+      bool none = false;
+      for (int i = 0; i < w.linkedCount[lv]; ++i) {
+        if (!LinkedCongruence(w.linkedAt[lv][i], r, k, &taken, &none)) return false;
+      }
+      *done = true;
+      if (none || !taken.Solutions(&first, &mod)) return false;
     }
     *done = true;
-    Int first, mod;
-    if (none || !taken.Solutions(&first, &mod)) return false;
     const bool determined = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
     Int u = first, step = mod, last = range.last;
     bool any = true;
@@ -749,10 +824,7 @@ struct Searcher {
       // mod may be large, and stays out of the solver.
       const bool one = mod > range.last - first;
       if (one) last = first;
-      LineSolver<Int> accepted(first, last);
-      if (!one) accepted.Congruence(0, 1, 1, first, mod);
-      NextWheel(lv, k, &accepted);
-      any = accepted.Solutions(&u, &step);
+      any = AcceptedByNext(lv, k, first, one ? 1 : mod, &u, &step, &last);
     }
     Int next = first;  // the first value taken and not yet accounted for
     if (any) {
@@ -825,7 +897,8 @@ struct Searcher {
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
     Progression skippedAbove{1, 1, 0};  // none
-    if (pruning != Pruning::kNone && boundWork < kBoundWork) {
+    if (pruning != Pruning::kNone && boundWork < kBoundWork &&
+        (boundWork < kBoundProbe || saved >= kBoundYield * boundWork)) {
       if (!boundsReady) {
         // Once per pass, and only in passes that reach a bound.
         SetRests();
