@@ -326,6 +326,11 @@ struct Wheels {
   // Per level: the products derived from the wheel there accept every value
   // it can take (see Prepare).
   bool linksAcceptAll[kMaxTerms];
+  // Per term that is not a pivot: how many pivots its value depends on (one
+  // past the last with a coefficient in the pivot form), and the pivot with
+  // a coefficient before that last one (-1 when none).
+  int readsPivots[kMaxTerms];
+  int secondLastPivot[kMaxTerms];
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -365,6 +370,16 @@ struct Wheels {
       while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
       pivotsThrough[lv] = n;
     }
+    for (int d = 0; d < dependentCount; ++d) {
+      const int j = dependents[d];
+      readsPivots[j] = 0;
+      secondLastPivot[j] = -1;
+      for (int i = 0; i < form.dimension; ++i) {
+        if (form.mu[j][i] == 0) continue;
+        secondLastPivot[j] = readsPivots[j] - 1;
+        readsPivots[j] = i + 1;
+      }
+    }
     // A reactant wheel only takes multiples of its step. A product derived
     // from it that the null space makes exactly pw / rw times the reactant,
     // with rw dividing that step, agrees with the derived value every time.
@@ -397,6 +412,8 @@ constexpr uint64_t kBoundWork = 300000;
 // Once the bounds have made kBoundProbe evaluations, they stay only while
 // the steps they saved the search are at least kBoundYield times that.
 constexpr uint64_t kBoundProbe = 20000;
+// Lines the search solves before it prepares their conditions.
+constexpr int kLinesUnprepared = 4;
 constexpr uint64_t kBoundYield = 4;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
@@ -423,6 +440,7 @@ struct Searcher {
   // Per pivot wheel followed by a wheel that is not a pivot: that wheel's
   // whole-number condition solved for the pivot (see NextWheel).
   LinearCongruence<Int> nextWheel[kMaxTerms];
+  LinearCongruence<Int> nextStep[kMaxTerms];
   // The wheels that are not pivots and have a whole-number condition, in
   // wheel order, with up to two small moduli of that condition each, and per
   // pass the residues the pivots from k on can reach (see SetResidues).
@@ -442,6 +460,7 @@ struct Searcher {
   // the products derived from them, solved for the last pivot.
   LinearCongruence<Int> lineWheel[kMaxTerms];
   LinearCongruence<Int> lineLinked[kMaxTerms];
+  int lines = 0;  // lines solved so far
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
@@ -463,9 +482,16 @@ struct Searcher {
       // The last pivot solves its line instead (see SolveLine).
       if (k < 0 || k == form.dimension - 1 || w.pivotIndex[j] >= 0) continue;
       nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
+      // "step i = d (mod m1)" for the wheel's own step.
+      nextStep[lv] = LinearCongruence<Int>(links.addvalue[w.wheel[lv]], 1, nextWheel[lv].m1);
     }
+  }
+
+  // The conditions of SolveLine solved for the last pivot once and for all:
+  // worth it only for a search that solves many lines.
+  void PrepareLines() {
     const int q = form.dimension - 1;
-    for (int lv = q < 0 ? w.count : w.level[form.pivots[q]]; lv < w.count; ++lv) {
+    for (int lv = w.level[form.pivots[q]]; lv < w.count; ++lv) {
       const int t = w.wheel[lv];
       lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
       for (int k = 0; k < w.linkedCount[lv]; ++k) {
@@ -546,6 +572,33 @@ struct Searcher {
         const int q = moduli[j][m];
         const uint64_t set = fromStart ? reachFromStart[j][m][k] : reach[j][m][k];
         if (((set >> int(Mod<Int>(need, q))) & 1) == 0) return false;
+      }
+    }
+    return true;
+  }
+
+  // False when a wheel after level lv that is not a pivot cannot be in its
+  // later cycle: the pivots before k already fix it, or of the pivots from k
+  // on it depends on one only, a later one, and no value of that one's cycle
+  // puts it there. Then no value of pivot k and the pivots after it can give
+  // a candidate.
+  bool Settled(int lv, int k) {
+    for (int l = lv + 1; l < w.count; ++l) {
+      const int j = w.wheel[l];
+      if (w.pivotIndex[j] >= 0 || w.secondLastPivot[j] >= k) continue;
+      ++boundWork;
+      const int i = w.readsPivots[j] - 1;
+      if (i < k) {
+        Int v;
+        if (!Eval(j, k, &v) || !laterCycle[j].Contains(v)) return false;
+      } else if (i > k) {
+        const Progression& values = laterCycle[form.pivots[i]];
+        LineSolver<Int> line(values.first, values.last);
+        line.Congruence(0, 1, 1, values.first, values.step);
+        line.Range(part[k][j], form.mu[j][i], form.den[j], laterCycle[j].first, laterCycle[j].last);
+        line.Congruence(part[k][j], form.mu[j][i], form.den[j], laterCycle[j].first,
+                        laterCycle[j].step);
+        if (line.Count() == 0) return false;
       }
     }
     return true;
@@ -744,7 +797,8 @@ struct Searcher {
   bool AcceptedByNext(int lv, int k, Int first, Int mod, Int* u, Int* step, Int* last) const {
     const int j = w.wheel[lv + 1];
     const LinearCongruence<Int>& c = nextWheel[lv];
-    if (mod != 1 && c.m1 != 1) {
+    const bool ownStep = mod == links.addvalue[w.wheel[lv]];
+    if (mod != 1 && c.m1 != 1 && !ownStep) {
       LineSolver<Int> accepted(first, *last);
       accepted.Congruence(0, 1, 1, first, mod);
       NextWheel(lv, k, &accepted);
@@ -766,15 +820,22 @@ struct Searcher {
     if (lo > hi) return false;
     Int r = 0;
     if (!c.Solve(a, laterCycle[j].first, &r)) return false;
-    if (mod == 1) {
-      // Every whole value from lo, those congruent to r modulo m1.
-      *u = lo + Mod<Int>(r - lo, c.m1);
+    Int u0 = first;  // a value that satisfies the congruence, at most lo
+    if (c.m1 == 1) {
+      *step = mod;
+    } else if (mod == 1) {
+      u0 = lo - Mod<Int>(lo - r, c.m1);
       *step = c.m1;
     } else {
-      // No congruence: the values of the progression from lo on.
-      *u = first + CeilDiv<Int>(lo - first, mod) * mod;
-      *step = mod;
+      // first + mod i = r (mod m1), solved with what the wheel's own step
+      // leaves of m1.
+      const LinearCongruence<Int>& o = nextStep[lv];
+      const Int diff = Mod<Int>(r - first, c.m1);
+      if (diff % o.g != 0) return false;
+      u0 = first + mod * Mod<Int>((diff / o.g) * o.inverse, o.m1);
+      *step = mod * o.m1;
     }
+    *u = u0 + CeilDiv<Int>(std::max<Int>(lo - u0, 0), *step) * *step;
     *last = hi;
     return *u <= hi;
   }
@@ -912,7 +973,7 @@ struct Searcher {
       // Where the next wheel is not a pivot, the cycle keeps only the values
       // it accepts (see Cycle): there the bounds cost more than they cut.
       const bool bound = lv + 1 == w.count || w.pivotIndex[w.wheel[lv + 1]] >= 0;
-      if (!Reachable(lv, k, !moved) || (bound && !Bound(lv, k, &lo, &hi))) {
+      if (!Settled(lv, k) || !Reachable(lv, k, !moved) || (bound && !Bound(lv, k, &lo, &hi))) {
         Charge(lv, k, whole);
         return false;
       }
@@ -958,25 +1019,38 @@ struct Searcher {
     budget -= 2 * w.count;
     plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
     const int q = form.dimension - 1;
+    // The first few lines leave their congruences to the solver, which
+    // settles most of them by the ranges alone.
+    const bool prepared = lines >= kLinesUnprepared;
+    if (lines++ == kLinesUnprepared) PrepareLines();
     LineSolver<Int> line(range.first, range.last);
     line.Congruence(0, 1, 1, range.first, range.step);
     for (int l = lv; l < w.count && line.Feasible(); ++l) {
       const int t = w.wheel[l];
       // The last pivot itself is 0 + 1 * value.
       const Int a = w.pivotIndex[t] >= 0 ? 0 : part[q][t];
+      const Int b = form.mu[t][q];
       Int r = -1;
       if (l > lv) {
-        line.Range(a, form.mu[t][q], form.den[t], laterCycle[t].first, laterCycle[t].last);
-        lineWheel[t].Solve(a, laterCycle[t].first, &r);
-        line.Residue(r, lineWheel[t].m1);
+        line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
+        if (prepared) {
+          lineWheel[t].Solve(a, laterCycle[t].first, &r);
+          line.Residue(r, lineWheel[t].m1);
+        } else {
+          line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
+        }
       }
       // A derived product matches the null space when its weight divides the
       // reactant's coefficient.
       for (int k = 0; k < w.linkedCount[l]; ++k) {
-        const LinearCongruence<Int>& c = lineLinked[w.linkedAt[l][k]];
-        r = -1;
-        c.Solve(a, 0, &r);
-        line.Residue(r, c.m1);
+        const int p = w.linkedAt[l][k];
+        if (prepared) {
+          r = -1;
+          lineLinked[p].Solve(a, 0, &r);
+          line.Residue(r, lineLinked[p].m1);
+        } else {
+          line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
+        }
       }
     }
     Int value;
@@ -1011,7 +1085,13 @@ bool FitsMachineWords(const LinkTable& links, const PivotForm& form) {
   constexpr int64_t k31 = int64_t(1) << 31, k61 = int64_t(1) << 61;
   if (xMax >= k31) return false;
   for (int j = 0; j < links.terms; ++j) {
-    if (form.den[j] >= k31 || form.den[j] * maxStep >= k31) return false;
+    // The moduli of the line solver: den * step of a term, den * weight of a
+    // product derived from it.
+    int64_t modulusFactor = links.addvalue[j];
+    for (int p = 0; p < links.terms; ++p) {
+      modulusFactor = std::max(modulusFactor, links.reactantWeight[j][p]);
+    }
+    if (form.den[j] >= k31 || form.den[j] * modulusFactor >= k31) return false;
     int64_t sum = form.den[j] * xMax;
     for (int i = 0; i < form.dimension; ++i) {
       const int64_t m = form.mu[j][i] < 0 ? -form.mu[j][i] : form.mu[j][i];
