@@ -370,6 +370,8 @@ struct Wheels {
       while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
       pivotsThrough[lv] = n;
     }
+    // What follows serves the pivots before the last, which solves its line.
+    if (form.dimension < 2) return;
     for (int d = 0; d < dependentCount; ++d) {
       const int j = dependents[d];
       readsPivots[j] = 0;
@@ -412,8 +414,6 @@ constexpr uint64_t kBoundWork = 300000;
 // Once the bounds have made kBoundProbe evaluations, they stay only while
 // the steps they saved the search are at least kBoundYield times that.
 constexpr uint64_t kBoundProbe = 20000;
-// Lines the search solves before it prepares their conditions.
-constexpr int kLinesUnprepared = 4;
 constexpr uint64_t kBoundYield = 4;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
@@ -456,11 +456,6 @@ struct Searcher {
   uint64_t reachFromStart[kMaxTerms][2][kMaxTerms];
   Progression reachCycle[kMaxTerms];  // per pivot: its later cycle when reach was made
   Progression reachFirstCycle[kMaxTerms];  // and its first cycle
-  // The whole-number conditions of the wheels after the last pivot and of
-  // the products derived from them, solved for the last pivot.
-  LinearCongruence<Int> lineWheel[kMaxTerms];
-  LinearCongruence<Int> lineLinked[kMaxTerms];
-  int lines = 0;  // lines solved so far
   // Constraints the bounds have evaluated; past kBoundWork the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
@@ -484,21 +479,6 @@ struct Searcher {
       nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
       // "step i = d (mod m1)" for the wheel's own step.
       nextStep[lv] = LinearCongruence<Int>(links.addvalue[w.wheel[lv]], 1, nextWheel[lv].m1);
-    }
-  }
-
-  // The conditions of SolveLine solved for the last pivot once and for all:
-  // worth it only for a search that solves many lines.
-  void PrepareLines() {
-    const int q = form.dimension - 1;
-    for (int lv = w.level[form.pivots[q]]; lv < w.count; ++lv) {
-      const int t = w.wheel[lv];
-      lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
-      for (int k = 0; k < w.linkedCount[lv]; ++k) {
-        const int p = w.linkedAt[lv][k];
-        lineLinked[p] =
-            LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
-      }
     }
   }
 
@@ -1019,38 +999,23 @@ struct Searcher {
     budget -= 2 * w.count;
     plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
     const int q = form.dimension - 1;
-    // The first few lines leave their congruences to the solver, which
-    // settles most of them by the ranges alone.
-    const bool prepared = lines >= kLinesUnprepared;
-    if (lines++ == kLinesUnprepared) PrepareLines();
     LineSolver<Int> line(range.first, range.last);
     line.Congruence(0, 1, 1, range.first, range.step);
+    // Most lines end at a range; the solver works on the congruences only
+    // when some value is left.
     for (int l = lv; l < w.count && line.Feasible(); ++l) {
       const int t = w.wheel[l];
       // The last pivot itself is 0 + 1 * value.
       const Int a = w.pivotIndex[t] >= 0 ? 0 : part[q][t];
       const Int b = form.mu[t][q];
-      Int r = -1;
       if (l > lv) {
         line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
-        if (prepared) {
-          lineWheel[t].Solve(a, laterCycle[t].first, &r);
-          line.Residue(r, lineWheel[t].m1);
-        } else {
-          line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
-        }
+        line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
       }
       // A derived product matches the null space when its weight divides the
       // reactant's coefficient.
       for (int k = 0; k < w.linkedCount[l]; ++k) {
-        const int p = w.linkedAt[l][k];
-        if (prepared) {
-          r = -1;
-          lineLinked[p].Solve(a, 0, &r);
-          line.Residue(r, lineLinked[p].m1);
-        } else {
-          line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
-        }
+        line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][w.linkedAt[l][k]]);
       }
     }
     Int value;
