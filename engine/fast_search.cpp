@@ -415,6 +415,8 @@ constexpr uint64_t kBoundWork = 300000;
 // the steps they saved the search are at least kBoundYield times that.
 constexpr uint64_t kBoundProbe = 20000;
 constexpr uint64_t kBoundYield = 4;
+// Values of a cycle few enough to check the wheel after the next one by one.
+constexpr int kFewValues = 16;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -860,25 +862,67 @@ struct Searcher {
     const bool determined = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
     Int u = first, step = mod, last = range.last;
     bool any = true;
+    // The values the next wheel accepts, when it is determined: each value it
+    // refuses costs one step. When the wheel after it is determined too and
+    // nothing derived from the next one can refuse first, those it refuses
+    // cost two steps each, and only the values both accept are visited.
+    Progression accepted{1, 1, 0};
+    int second = -1;  // the wheel after the next, checked value by value
     if (determined) {
       // The values taken are first, first + mod, ...; when that is one value,
       // mod may be large, and stays out of the solver.
       const bool one = mod > range.last - first;
       if (one) last = first;
       any = AcceptedByNext(lv, k, first, one ? 1 : mod, &u, &step, &last);
+      const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
+      if (any && j >= 0 && w.pivotIndex[j] < 0 &&
+          (w.linkedCount[lv + 1] == 0 || w.linksAcceptAll[lv + 1])) {
+        accepted = Progression{Coefficient(u), Coefficient(step), Coefficient(last)};
+        // A few values are checked one by one, more through the solver.
+        if ((last - u) / step < kFewValues) {
+          second = j;
+        } else {
+          LineSolver<Int> both(u, last);
+          both.Congruence(0, 1, 1, u, step);
+          both.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                     laterCycle[j].last);
+          both.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
+                          laterCycle[j].step);
+          any = both.Solutions(&u, &step);
+        }
+      }
     }
+    // Steps for the values taken from next up to before `to`.
+    auto cost = [&](Int next, Int to) {
+      return uint64_t((to - next + mod - 1) / mod) + uint64_t(CountIn(accepted, next, to - 1));
+    };
     Int next = first;  // the first value taken and not yet accounted for
     if (any) {
       for (; u <= last; u += step) {
-        if (!Steps(uint64_t((u - next) / mod))) return false;
+        if (second >= 0) {
+          const Int v = part[k][second] + Int(form.mu[second][k]) * u;
+          if (v % form.den[second] != 0 || !laterCycle[second].Contains(v / form.den[second])) {
+            continue;
+          }
+        }
+        if (!Steps(cost(next, u))) return false;
         Assign(k, Coefficient(u));
         if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
         if (gaveUp) return false;
         next = u + mod;
       }
     }
-    if (determined && next <= range.last) Steps(uint64_t((range.last - next) / mod + 1));
+    if (determined && next <= range.last) Steps(cost(next, range.last + 1));
     return false;
+  }
+
+  // How many values of p lie in [lo, hi].
+  static Int CountIn(const Progression& p, Int lo, Int hi) {
+    if (hi > p.last) hi = p.last;
+    if (lo < p.first) lo = p.first;
+    if (lo > hi) return 0;
+    const Int from = p.first + CeilDiv<Int>(lo - p.first, p.step) * p.step;
+    return from > hi ? 0 : (hi - from) / p.step + 1;
   }
 
   // subtree[l]: the fewest steps the search without bounds spends on Visit(l)
