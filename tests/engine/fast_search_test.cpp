@@ -282,6 +282,17 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       "O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3",
       "O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2",
       "K4Fe(CN)6+KMnO4+H2SO4=KHSO4+Fe2(SO4)3+MnSO4+HNO3+CO2+H2O",
+      // Products derived from a pivot wheel that accept all its values.
+      "C57+NS5P4+O5C7+S3H+C4=P9N6+C19+S483+P3C20H+O9",
+      // Whole passes skipped by the residues of later wheels.
+      "SC3+C+H556C5+O8N5N410+H10S9+N26H+O2+O6H+H5N+N7=N9S4+C31+C13+C5H3S4+N4C8S9+N6O325C199+"
+      "N9S3+HC8O6",
+      // Later wheels fixed early, or by one later pivot.
+      "CS9+S6H9+HN5C2+C9O2H7+S12+S7+S6=S5H74+H8N46O12+S90+SO8C345+S94",
+      // Bounds that do not pay, dropped.
+      "O2+H10C12+H5N2+HON+C8O4+N15H2+N65H3O4+C5+O7C8+H3=H8C4N3+ON42+C18O6H3+C3+NC5+N17C9",
+      // Two determined wheels after a pivot.
+      "S8+O102C9+H4+P7O9+C9OP6+H2C4N2=N6CH5+H2P9+N3C8+O56+S5N4+S3+SO6+O245PC5+O5+O",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
