@@ -74,6 +74,10 @@ struct LinearCongruence {
       return true;
     }
     const Int gamma = Mod<Int>(den * (s == 1 ? 0 : Mod<Int>(f, s)) - a, m);
+    if (g == 1) {
+      *r = Mod<Int>(gamma * inverse, m1);
+      return true;
+    }
     if (gamma % g != 0) return false;
     *r = m1 == 1 ? 0 : Mod<Int>((gamma / g) * inverse, m1);
     return true;
@@ -805,8 +809,9 @@ struct Searcher {
     Int u0 = first;  // a value that satisfies the congruence, at most lo
     if (c.m1 == 1) {
       *step = mod;
+      if (mod == 1) u0 = lo;
     } else if (mod == 1) {
-      u0 = lo - Mod<Int>(lo - r, c.m1);
+      u0 = lo + Mod<Int>(r - lo, c.m1);
       *step = c.m1;
     } else {
       // first + mod i = r (mod m1), solved with what the wheel's own step
@@ -817,7 +822,7 @@ struct Searcher {
       u0 = first + mod * Mod<Int>((diff / o.g) * o.inverse, o.m1);
       *step = mod * o.m1;
     }
-    *u = u0 + CeilDiv<Int>(std::max<Int>(lo - u0, 0), *step) * *step;
+    *u = u0 >= lo ? u0 : u0 + CeilDiv<Int>(lo - u0, *step) * *step;
     *last = hi;
     return *u <= hi;
   }
@@ -894,7 +899,8 @@ struct Searcher {
     }
     // Steps for the values taken from next up to before `to`.
     auto cost = [&](Int next, Int to) {
-      return uint64_t((to - next + mod - 1) / mod) + uint64_t(CountIn(accepted, next, to - 1));
+      const Int taken = mod == 1 ? to - next : (to - next + mod - 1) / mod;
+      return uint64_t(taken) + uint64_t(CountIn(accepted, next, to - 1));
     };
     Int next = first;  // the first value taken and not yet accounted for
     if (any) {
