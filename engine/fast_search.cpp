@@ -19,9 +19,9 @@
 // whole-number condition of each later wheel that is not a pivot, taken
 // modulo small divisors of its denominator, shows which residues the pivots
 // still to turn can reach, so subtrees that can never give a whole number
-// there are skipped at once. The search walks the wheels depth first in the odometer's order and only skips
-// candidates that cannot balance, so the first balanced candidate it meets is
-// the odometer's.
+// there are skipped at once. The search walks the wheels depth first in the odometer's order and
+// only skips candidates that cannot balance, so the first balanced candidate it meets is the
+// odometer's.
 //
 // The arithmetic is exact in 64 bits whenever the sizes of the pivot form
 // and the windows prove it (every equation of ordinary size); otherwise the
@@ -138,7 +138,8 @@ struct Move {
 // prime powers, as large as they come: a whole-number condition modulo
 // den * step implies one modulo each of them.
 inline int SmallModuli(int64_t den, int64_t step, int* moduli) {
-  static constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
+  static constexpr int kPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23,
+                                    29, 31, 37, 41, 43, 47, 53, 59, 61};
   // Every prime power up to 64, multiplied out in two words: a greatest
   // common divisor with them keeps of den and step only what can matter.
   constexpr int64_t kLow = 64LL * 27 * 25 * 49 * 11 * 13 * 17 * 19 * 23;
@@ -446,6 +447,8 @@ struct Searcher {
   // Per pivot wheel followed by a wheel that is not a pivot: that wheel's
   // whole-number condition solved for the pivot (see NextWheel).
   LinearCongruence<Int> nextWheel[kMaxTerms];
+  // And "the pivot's own step times i is a given residue" solved for i,
+  // modulo what nextWheel leaves (see AcceptedByNext).
   LinearCongruence<Int> nextStep[kMaxTerms];
   // The wheels that are not pivots and have a whole-number condition, in
   // wheel order, with up to two small moduli of that condition each, and per
@@ -460,12 +463,13 @@ struct Searcher {
   // reach[..][k] when pivot k takes the values of its first cycle after its
   // start instead of its later cycle.
   uint64_t reachFromStart[kMaxTerms][2][kMaxTerms];
-  Progression reachCycle[kMaxTerms];  // per pivot: its later cycle when reach was made
+  Progression reachCycle[kMaxTerms];       // per pivot: its later cycle when reach was made
   Progression reachFirstCycle[kMaxTerms];  // and its first cycle
-  // Constraints the bounds have evaluated; past kBoundWork the bounds are
+  // Constraints and residue sets the bounds have evaluated; past kBoundWork,
+  // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
   uint64_t boundWork = 0;
-  uint64_t saved = 0;  // steps of the search without bounds that they ruled out
+  uint64_t saved = 0;        // steps of the search without bounds that they ruled out
   bool boundsReady = false;  // SetRests and SetSubtree done for this pass
   uint64_t budget = 0;
   // The budget of the search without the bounds, less the steps it would at
@@ -500,7 +504,8 @@ struct Searcher {
         if (moduliCount[j] > 0) checked[checkedCount++] = j;
         for (int m = 0; m < moduliCount[j]; ++m) {
           for (int k = 0; k < w.pivotsThrough[lv]; ++k) {
-            moves[j][m][k] = residues::Move(form.mu[j][k], links.addvalue[form.pivots[k]], moduli[j][m]);
+            moves[j][m][k] =
+                residues::Move(form.mu[j][k], links.addvalue[form.pivots[k]], moduli[j][m]);
           }
         }
       }
@@ -536,7 +541,8 @@ struct Searcher {
         uint64_t* f = reachFromStart[j][m];
         for (int k = std::min(std::max(changed, firstChanged), reads - 1); k >= 0; --k) {
           const Progression& own = firstCycle[form.pivots[k]];
-          f[k] = moves[j][m][k].Spread(r[k + 1], Progression{own.first + own.step, own.step, own.last});
+          f[k] = moves[j][m][k].Spread(r[k + 1],
+                                       Progression{own.first + own.step, own.step, own.last});
           boundWork += 2;
           if (k <= changed) r[k] = moves[j][m][k].Spread(r[k + 1], laterCycle[form.pivots[k]]);
         }
