@@ -253,8 +253,16 @@ class LineSolver {
   // Combines the congruences into x = rem (mod mod), from the first on, until
   // all are combined or at most one x is left in range; *k is the first
   // congruence not combined. False when they contradict each other.
-  bool Combine(Int* remOut, Int* modOut, int* kOut) const {
+  bool Combine(Int* remOut, Int* modOut, int* kOut) {
     if (!Feasible()) return false;
+    // The largest modulus first: alone it often leaves at most one x in
+    // range, which the others then only have to be checked on.
+    int largest = 0;
+    for (int i = 1; i < count_; ++i) {
+      if (pending_[i].den * pending_[i].s > pending_[largest].den * pending_[largest].s)
+        largest = i;
+    }
+    if (largest > 0) std::swap(pending_[0], pending_[largest]);
     Int rem = 0, mod = 1;
     int k = 0;
     for (; k < count_; ++k) {
@@ -420,6 +428,8 @@ constexpr uint64_t kBoundWork = 300000;
 // the steps they saved the search are at least kBoundYield times that.
 constexpr uint64_t kBoundProbe = 20000;
 constexpr uint64_t kBoundYield = 4;
+// Lines the search solves before it prepares their conditions.
+constexpr int kLinesUnprepared = 16;
 // Values of a cycle few enough to check the wheel after the next one by one.
 constexpr int kFewValues = 16;
 // Steps the search goes on for once the search without the bounds would
@@ -465,6 +475,11 @@ struct Searcher {
   uint64_t reachFromStart[kMaxTerms][2][kMaxTerms];
   Progression reachCycle[kMaxTerms];       // per pivot: its later cycle when reach was made
   Progression reachFirstCycle[kMaxTerms];  // and its first cycle
+  // The whole-number conditions of the wheels after the last pivot and of
+  // the products derived from them, solved for the last pivot.
+  LinearCongruence<Int> lineWheel[kMaxTerms];
+  LinearCongruence<Int> lineLinked[kMaxTerms];
+  int lines = 0;  // lines solved so far
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
@@ -489,6 +504,20 @@ struct Searcher {
       nextWheel[lv] = LinearCongruence<Int>(form.mu[j][k], form.den[j], links.addvalue[j]);
       // "step i = d (mod m1)" for the wheel's own step.
       nextStep[lv] = LinearCongruence<Int>(links.addvalue[w.wheel[lv]], 1, nextWheel[lv].m1);
+    }
+  }
+
+  // The conditions of SolveLine solved for the last pivot once and for all.
+  void PrepareLines() {
+    const int q = form.dimension - 1;
+    for (int lv = w.level[form.pivots[q]]; lv < w.count; ++lv) {
+      const int t = w.wheel[lv];
+      lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
+      for (int k = 0; k < w.linkedCount[lv]; ++k) {
+        const int p = w.linkedAt[lv][k];
+        lineLinked[p] =
+            LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
+      }
     }
   }
 
@@ -1055,23 +1084,39 @@ struct Searcher {
     budget -= 2 * w.count;
     plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
     const int q = form.dimension - 1;
+    // Most lines end at a range; the solver works on the congruences only
+    // when some value is left. A search that solves many lines has their
+    // conditions solved for the last pivot once (see PrepareLines).
+    const bool prepared = lines >= kLinesUnprepared;
+    if (lines++ == kLinesUnprepared) PrepareLines();
     LineSolver<Int> line(range.first, range.last);
     line.Congruence(0, 1, 1, range.first, range.step);
-    // Most lines end at a range; the solver works on the congruences only
-    // when some value is left.
     for (int l = lv; l < w.count && line.Feasible(); ++l) {
       const int t = w.wheel[l];
       // The last pivot itself is 0 + 1 * value.
       const Int a = w.pivotIndex[t] >= 0 ? 0 : part[q][t];
       const Int b = form.mu[t][q];
+      Int r = -1;
       if (l > lv) {
         line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
-        line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
+        if (prepared) {
+          lineWheel[t].Solve(a, laterCycle[t].first, &r);
+          line.Residue(r, lineWheel[t].m1);
+        } else {
+          line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
+        }
       }
       // A derived product matches the null space when its weight divides the
       // reactant's coefficient.
       for (int k = 0; k < w.linkedCount[l]; ++k) {
-        line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][w.linkedAt[l][k]]);
+        const int p = w.linkedAt[l][k];
+        if (prepared) {
+          r = -1;
+          lineLinked[p].Solve(a, 0, &r);
+          line.Residue(r, lineLinked[p].m1);
+        } else {
+          line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
+        }
       }
     }
     Int value;
