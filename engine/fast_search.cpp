@@ -334,6 +334,7 @@ struct Wheels {
   // Per pivot: the terms that are not pivots and are read after it is set
   // (wheels at later levels and linked products).
   int later[kMaxTerms][kMaxTerms];
+  int64_t laterMu[kMaxTerms][kMaxTerms];  // form.mu[later[i][d]][i], side by side
   int laterCount[kMaxTerms];
   int pivotsThrough[kMaxTerms];  // per level: pivots at that level or before
   // Per level: the products derived from the wheel there accept every value
@@ -375,7 +376,10 @@ struct Wheels {
       laterCount[i] = 0;
       for (int d = 0; d < dependentCount; ++d) {
         const int j = dependents[d];
-        if (level[j] < 0 || level[j] > at) later[i][laterCount[i]++] = j;
+        if (level[j] < 0 || level[j] > at) {
+          laterMu[i][laterCount[i]] = form.mu[j][i];
+          later[i][laterCount[i]++] = j;
+        }
       }
     }
     for (int lv = 0; lv < count; ++lv) {
@@ -630,11 +634,12 @@ struct Searcher {
   void Assign(int k, Coefficient v) {
     x[form.pivots[k]] = v;
     const int* later = w.later[k];
+    const int64_t* mu = w.laterMu[k];
     const Int* from = part[k];
     Int* to = part[k + 1];
     for (int d = 0; d < w.laterCount[k]; ++d) {
       const int j = later[d];
-      to[j] = from[j] + Int(form.mu[j][k]) * v;
+      to[j] = from[j] + Int(mu[d]) * v;
     }
   }
 
