@@ -183,6 +183,16 @@ inline int SmallModuli(int64_t den, int64_t step, int* moduli) {
 
 }  // namespace residues
 
+// Narrows [*from, *to] to the x with den * lo <= a + b x <= den * hi; false
+// when b is 0 and a is outside, so that no x is left.
+template <typename Int>
+bool NarrowToRange(Int a, Int b, Int den, Int lo, Int hi, Int* from, Int* to) {
+  if (b == 0) return a >= den * lo && a <= den * hi;
+  *from = std::max(*from, b > 0 ? CeilDiv<Int>(den * lo - a, b) : CeilDiv<Int>(a - den * hi, -b));
+  *to = std::min(*to, b > 0 ? FloorDiv<Int>(den * hi - a, b) : FloorDiv<Int>(a - den * lo, -b));
+  return true;
+}
+
 // The smallest x in [lo, hi] that satisfies every range and congruence added.
 template <typename Int>
 class LineSolver {
@@ -192,14 +202,13 @@ class LineSolver {
 
   // den * lo <= a + b x <= den * hi.
   void Range(Int a, Int b, Int den, Int lo, Int hi) {
-    if (b == 0) {
-      if (a < den * lo || a > den * hi) ok_ = false;
-      return;
-    }
-    Int from = b > 0 ? CeilDiv<Int>(den * lo - a, b) : CeilDiv<Int>(a - den * hi, -b);
-    Int to = b > 0 ? FloorDiv<Int>(den * hi - a, b) : FloorDiv<Int>(a - den * lo, -b);
-    if (from > lo_) lo_ = from;
-    if (to < hi_) hi_ = to;
+    if (!NarrowToRange(a, b, den, lo, hi, &lo_, &hi_)) ok_ = false;
+  }
+
+  // (a + b x) / den is a whole number in the cycle.
+  void InCycle(Int a, Int b, Int den, const Progression& cycle) {
+    Range(a, b, den, cycle.first, cycle.last);
+    Congruence(a, b, den, cycle.first, cycle.step);
   }
 
   // x = r modulo m, for 0 <= r < m; an r below 0 leaves no x.
@@ -620,9 +629,7 @@ struct Searcher {
         const Progression& values = laterCycle[form.pivots[i]];
         LineSolver<Int> line(values.first, values.last);
         line.Congruence(0, 1, 1, values.first, values.step);
-        line.Range(part[k][j], form.mu[j][i], form.den[j], laterCycle[j].first, laterCycle[j].last);
-        line.Congruence(part[k][j], form.mu[j][i], form.den[j], laterCycle[j].first,
-                        laterCycle[j].step);
+        line.InCycle(part[k][j], form.mu[j][i], form.den[j], laterCycle[j]);
         if (line.Count() == 0) return false;
       }
     }
@@ -830,20 +837,13 @@ struct Searcher {
       NextWheel(lv, k, &accepted);
       return accepted.Solutions(u, step);
     }
-    // den * low <= a + b v <= den * high.
-    const Int a = part[k][j], b = form.mu[j][k], den = form.den[j];
-    const Int low = den * laterCycle[j].first, high = den * laterCycle[j].last;
+    const Int a = part[k][j];
     Int lo = first, hi = *last;
-    if (b == 0) {
-      if (a < low || a > high) return false;
-    } else if (b > 0) {
-      lo = std::max(lo, CeilDiv<Int>(low - a, b));
-      hi = std::min(hi, FloorDiv<Int>(high - a, b));
-    } else {
-      lo = std::max(lo, CeilDiv<Int>(a - high, -b));
-      hi = std::min(hi, FloorDiv<Int>(a - low, -b));
+    if (!NarrowToRange<Int>(a, form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last,
+                            &lo, &hi) ||
+        lo > hi) {
+      return false;
     }
-    if (lo > hi) return false;
     Int r = 0;
     if (!c.Solve(a, laterCycle[j].first, &r)) return false;
     Int u0 = first;  // a value that satisfies the congruence, at most lo
@@ -929,10 +929,7 @@ struct Searcher {
         } else {
           LineSolver<Int> both(u, last);
           both.Congruence(0, 1, 1, u, step);
-          both.Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
-                     laterCycle[j].last);
-          both.Congruence(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first,
-                          laterCycle[j].step);
+          both.InCycle(part[k][j], form.mu[j][k], form.den[j], laterCycle[j]);
           any = both.Solutions(&u, &step);
         }
       }
