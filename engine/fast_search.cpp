@@ -354,6 +354,10 @@ struct Wheels {
   // a coefficient before that last one (-1 when none).
   int readsPivots[kMaxTerms];
   int secondLastPivot[kMaxTerms];
+  // Per level: the wheel there is a pivot, the next one the pivot after it
+  // (not the last), and the one after that is not a pivot; no products
+  // derived from the three refuse a value (see WalkPairs).
+  bool pairAt[kMaxTerms];
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -395,6 +399,15 @@ struct Wheels {
       int n = 0;
       while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
       pivotsThrough[lv] = n;
+    }
+    for (int lv = 0; lv < count; ++lv) {
+      pairAt[lv] = false;
+      if (lv + 2 >= count) continue;
+      const int k = pivotIndex[wheel[lv]];
+      bool free = true;
+      for (int l = lv; l <= lv + 2; ++l) free = free && linkedCount[l] == 0;
+      pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
+                   pivotIndex[wheel[lv + 2]] < 0 && free;
     }
     // What follows serves the pivots before the last, which solves its line.
     if (form.dimension < 2) return;
@@ -493,6 +506,12 @@ struct Searcher {
   LinearCongruence<Int> lineWheel[kMaxTerms];
   LinearCongruence<Int> lineLinked[kMaxTerms];
   int lines = 0;  // lines solved so far
+  // Of those conditions, the one with the largest modulus, and the term whose
+  // numerator it is on: a wheel in its cycle, or the reactant of a derived
+  // product.
+  const LinearCongruence<Int>* strict = nullptr;
+  int strictTerm = -1;
+  bool strictIsWheel = false;
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
@@ -523,13 +542,23 @@ struct Searcher {
   // The conditions of SolveLine solved for the last pivot once and for all.
   void PrepareLines() {
     const int q = form.dimension - 1;
-    for (int lv = w.level[form.pivots[q]]; lv < w.count; ++lv) {
+    const int from = w.level[form.pivots[q]];
+    auto keep = [&](int t, bool isWheel, const LinearCongruence<Int>& c) {
+      if (strict == nullptr || c.m1 > strict->m1) {
+        strict = &c;
+        strictTerm = t;
+        strictIsWheel = isWheel;
+      }
+    };
+    for (int lv = from; lv < w.count; ++lv) {
       const int t = w.wheel[lv];
       lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
+      if (lv > from) keep(t, true, lineWheel[t]);
       for (int k = 0; k < w.linkedCount[lv]; ++k) {
         const int p = w.linkedAt[lv][k];
         lineLinked[p] =
             LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
+        keep(t, false, lineLinked[p]);
       }
     }
   }
@@ -992,6 +1021,73 @@ struct Searcher {
     return p.first > p.last ? 0 : (p.last - p.first) / p.step + 1;
   }
 
+  // The bounds are in use: once dropped, they stay dropped.
+  bool BoundsOn() const {
+    return pruning != Pruning::kNone && boundWork < kBoundWork &&
+           (boundWork < kBoundProbe || saved >= kBoundYield * boundWork);
+  }
+
+  // The values of pivot k (the wheel at level lv) when the next wheel is
+  // pivot k + 1 and the one after it, j, is not a pivot (Wheels::pairAt) and
+  // the bounds are off. For each value v, j's numerator over the values u of
+  // pivot k + 1 is stepped by additions only, its residue modulo den * step
+  // alongside. A value v for which no u puts j in its cycle, or none puts the
+  // determined wheel after j there too, leads no further: it costs one step
+  // for pivot k + 1, one per u for j and one per u that j accepts for the
+  // wheel after it, counted at once. The other values are visited.
+  bool WalkPairs(int lv, const Progression& range) {
+    const int k = w.pivotIndex[w.wheel[lv]];
+    const int j = w.wheel[lv + 2];
+    const int after = lv + 3 < w.count && w.pivotIndex[w.wheel[lv + 3]] < 0 ? w.wheel[lv + 3] : -1;
+    const Progression& us = laterCycle[w.wheel[lv + 1]];
+    const Progression& cycle = laterCycle[j];
+    const Int n = Int(Count(us));
+    const Int den = form.den[j];
+    const Int modulus = den * links.addvalue[j];
+    const Int target = Mod<Int>(den * cycle.first, modulus);
+    const Int low = den * cycle.first, high = den * cycle.last;
+    const Int byU = Int(form.mu[j][k + 1]) * us.step, byV = Int(form.mu[j][k]) * range.step;
+    const Int residueByU = Mod<Int>(byU, modulus), residueByV = Mod<Int>(byV, modulus);
+    Int start = part[k][j] + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
+    Int startResidue = Mod<Int>(start, modulus);
+    for (Coefficient v = range.first; v <= range.last; v += range.step) {
+      uint64_t accepted = 0;
+      bool further = false;
+      Int numerator = start, residue = startResidue;
+      for (Int i = 0; i < n; ++i) {
+        if (residue == target && numerator >= low && numerator <= high) {
+          ++accepted;
+          if (after < 0) {
+            further = true;
+            break;
+          }
+          const Int u = us.first + i * us.step;
+          const Int second = part[k][after] + Int(form.mu[after][k]) * v +
+                             Int(form.mu[after][k + 1]) * u;
+          if (second % form.den[after] == 0 &&
+              laterCycle[after].Contains(second / form.den[after])) {
+            further = true;
+            break;
+          }
+        }
+        numerator += byU;
+        residue += residueByU;
+        if (residue >= modulus) residue -= modulus;
+      }
+      if (further) {
+        Assign(k, v);
+        if (Visit(lv + 1, true)) return true;
+        if (gaveUp) return false;
+      } else if (!Steps(1 + uint64_t(n) + accepted)) {
+        return false;
+      }
+      start += byV;
+      startResidue += residueByV;
+      if (startResidue >= modulus) startResidue -= modulus;
+    }
+    return false;
+  }
+
   // Depth first over the wheels from level lv; moved: some wheel to the left
   // has left its start value (h is set).
   bool Visit(int lv, bool moved) {
@@ -1025,8 +1121,7 @@ struct Searcher {
     if (range.first > range.last) return false;
     if (w.pivotIndex[t] == form.dimension - 1) return SolveLine(lv, range);
     Progression skippedAbove{1, 1, 0};  // none
-    if (pruning != Pruning::kNone && boundWork < kBoundWork &&
-        (boundWork < kBoundProbe || saved >= kBoundYield * boundWork)) {
+    if (BoundsOn()) {
       if (!boundsReady) {
         // Once per pass, and only in passes that reach a bound.
         SetRests();
@@ -1065,6 +1160,11 @@ struct Searcher {
       if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
     }
+    if (!done && pruning == Pruning::kBounds && w.pairAt[lv] && !BoundsOn()) {
+      done = true;
+      if (WalkPairs(lv, range)) return true;
+      if (gaveUp) return false;
+    }
     if (!done) {
       for (Coefficient v = range.first; v <= range.last; v += range.step) {
         Assign(w.pivotIndex[t], v);
@@ -1091,6 +1191,17 @@ struct Searcher {
     // conditions solved for the last pivot once (see PrepareLines).
     const bool prepared = lines >= kLinesUnprepared;
     if (lines++ == kLinesUnprepared) PrepareLines();
+    // Most lines fail on the condition with the largest modulus alone: it
+    // leaves one value in a cycle narrower than that modulus. (Not in the
+    // reference search, which checks the line as a whole.)
+    if (prepared && pruning != Pruning::kNone && strict->m1 > range.last - range.first) {
+      const Int a = w.pivotIndex[strictTerm] >= 0 ? 0 : part[q][strictTerm];
+      Int r;
+      if (!strict->Solve(a, strictIsWheel ? laterCycle[strictTerm].first : 0, &r) ||
+          range.first + Mod<Int>(r - range.first, strict->m1) > range.last) {
+        return false;
+      }
+    }
     LineSolver<Int> line(range.first, range.last);
     line.Congruence(0, 1, 1, range.first, range.step);
     for (int l = lv; l < w.count && line.Feasible(); ++l) {

@@ -293,6 +293,10 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       "O2+H10C12+H5N2+HON+C8O4+N15H2+N65H3O4+C5+O7C8+H3=H8C4N3+ON42+C18O6H3+C3+NC5+N17C9",
       // Two determined wheels after a pivot.
       "S8+O102C9+H4+P7O9+C9OP6+H2C4N2=N6CH5+H2P9+N3C8+O56+S5N4+S3+SO6+O245PC5+O5+O",
+      // Two pivots in a row before a determined wheel, walked together once
+      // the bounds are dropped; here the bounds' own work at the first of
+      // the two drops them, after they had cut that pivot's cycle.
+      "C2P5+H5P7+O4+O7C2+N5C3+S3O7C7+CS5O8+CN7+S3+N27=H8P2O20+C3P2+N8P25H+S5N7",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
