@@ -358,6 +358,10 @@ struct Wheels {
   // (not the last), and the one after that is not a pivot; no products
   // derived from the three refuse a value (see WalkPairs).
   bool pairAt[kMaxTerms];
+  // The wheels after the last pivot, the narrowest range they give it first:
+  // the largest |mu| / den.
+  int lineRanges[kMaxTerms];
+  int lineRangeCount = 0;
 
   void Prepare(const LinkTable& links, const PivotForm& form) {
     const int T = links.terms;
@@ -408,6 +412,18 @@ struct Wheels {
       for (int l = lv; l <= lv + 2; ++l) free = free && linkedCount[l] == 0;
       pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
                    pivotIndex[wheel[lv + 2]] < 0 && free;
+    }
+    if (form.dimension > 0) {
+      const int q = form.dimension - 1;
+      auto narrower = [&](int a, int b) {
+        const __int128 ma = form.mu[a][q] < 0 ? -form.mu[a][q] : form.mu[a][q];
+        const __int128 mb = form.mu[b][q] < 0 ? -form.mu[b][q] : form.mu[b][q];
+        return ma * form.den[b] > mb * form.den[a];
+      };
+      for (int lv = level[form.pivots[q]] + 1; lv < count; ++lv) {
+        lineRanges[lineRangeCount++] = wheel[lv];
+      }
+      std::stable_sort(lineRanges, lineRanges + lineRangeCount, narrower);
     }
     // What follows serves the pivots before the last, which solves its line.
     if (form.dimension < 2) return;
@@ -1203,6 +1219,11 @@ struct Searcher {
       }
     }
     LineSolver<Int> line(range.first, range.last);
+    for (int i = 0; i < w.lineRangeCount && line.Feasible(); ++i) {
+      const int t = w.lineRanges[i];
+      line.Range(part[q][t], form.mu[t][q], form.den[t], laterCycle[t].first, laterCycle[t].last);
+    }
+    if (!line.Feasible()) return false;
     line.Congruence(0, 1, 1, range.first, range.step);
     for (int l = lv; l < w.count && line.Feasible(); ++l) {
       const int t = w.wheel[l];
@@ -1211,7 +1232,6 @@ struct Searcher {
       const Int b = form.mu[t][q];
       Int r = -1;
       if (l > lv) {
-        line.Range(a, b, form.den[t], laterCycle[t].first, laterCycle[t].last);
         if (prepared) {
           lineWheel[t].Solve(a, laterCycle[t].first, &r);
           line.Residue(r, lineWheel[t].m1);
