@@ -357,7 +357,7 @@ struct Wheels {
   // Per level: the wheel there is a pivot, the next one the pivot after it
   // (not the last), and the one after that is not a pivot; no products
   // derived from the three refuse a value (see WalkPairs).
-  bool pairAt[kMaxTerms];
+  bool pairAt[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -404,15 +404,6 @@ struct Wheels {
       while (n < form.dimension && level[form.pivots[n]] <= lv) ++n;
       pivotsThrough[lv] = n;
     }
-    for (int lv = 0; lv < count; ++lv) {
-      pairAt[lv] = false;
-      if (lv + 2 >= count) continue;
-      const int k = pivotIndex[wheel[lv]];
-      bool free = true;
-      for (int l = lv; l <= lv + 2; ++l) free = free && linkedCount[l] == 0;
-      pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
-                   pivotIndex[wheel[lv + 2]] < 0 && free;
-    }
     if (form.dimension > 0) {
       const int q = form.dimension - 1;
       auto narrower = [&](int a, int b) {
@@ -458,6 +449,13 @@ struct Wheels {
         }
       }
       linksAcceptAll[lv] = all;
+    }
+    for (int lv = 0; lv + 2 < count; ++lv) {
+      const int k = pivotIndex[wheel[lv]];
+      bool free = true;
+      for (int l = lv; l <= lv + 2; ++l) free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
+      pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
+                   pivotIndex[wheel[lv + 2]] < 0 && free;
     }
   }
 };
@@ -522,6 +520,13 @@ struct Searcher {
   LinearCongruence<Int> lineWheel[kMaxTerms];
   LinearCongruence<Int> lineLinked[kMaxTerms];
   int lines = 0;  // lines solved so far
+  // Per level where WalkPairs runs: what it steps by, worked out once a pass.
+  struct PairWalk {
+    int pass = -1;  // the pass it was worked out for
+    Int n, modulus, target, low, high, byU, byV, residueByU, residueByV;
+  };
+  PairWalk pairWalk[kMaxTerms];
+  int pass = 0;
   // Of those conditions, the one with the largest modulus, and the term whose
   // numerator it is on: a wheel in its cycle, or the reactant of a derived
   // product.
@@ -712,6 +717,7 @@ struct Searcher {
   int PivotsThrough(int lv) const { return w.pivotsThrough[lv]; }
 
   void SetWindows(const Coefficient* lower, const Coefficient* upper) {
+    ++pass;
     for (int i = 0; i < w.count; ++i) {
       const int t = w.wheel[i];
       const Coefficient a = links.addvalue[t];
@@ -1047,56 +1053,68 @@ struct Searcher {
   // pivot k + 1 and the one after it, j, is not a pivot (Wheels::pairAt) and
   // the bounds are off. For each value v, j's numerator over the values u of
   // pivot k + 1 is stepped by additions only, its residue modulo den * step
-  // alongside. A value v for which no u puts j in its cycle, or none puts the
-  // determined wheel after j there too, leads no further: it costs one step
-  // for pivot k + 1, one per u for j and one per u that j accepts for the
-  // wheel after it, counted at once. The other values are visited.
+  // alongside. A value u that j refuses costs one step, one that the
+  // determined wheel after j refuses two; these are counted, and only the
+  // values u that lead further are visited, from j on.
   bool WalkPairs(int lv, const Progression& range) {
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
     const int after = lv + 3 < w.count && w.pivotIndex[w.wheel[lv + 3]] < 0 ? w.wheel[lv + 3] : -1;
     const Progression& us = laterCycle[w.wheel[lv + 1]];
-    const Progression& cycle = laterCycle[j];
-    const Int n = Int(Count(us));
-    const Int den = form.den[j];
-    const Int modulus = den * links.addvalue[j];
-    const Int target = Mod<Int>(den * cycle.first, modulus);
-    const Int low = den * cycle.first, high = den * cycle.last;
-    const Int byU = Int(form.mu[j][k + 1]) * us.step, byV = Int(form.mu[j][k]) * range.step;
-    const Int residueByU = Mod<Int>(byU, modulus), residueByV = Mod<Int>(byV, modulus);
+    PairWalk& p = pairWalk[lv];
+    if (p.pass != pass) {
+      const Progression& cycle = laterCycle[j];
+      const Int den = form.den[j];
+      p.pass = pass;
+      p.n = Int(Count(us));
+      p.modulus = den * links.addvalue[j];
+      p.target = Mod<Int>(den * cycle.first, p.modulus);
+      p.low = den * cycle.first;
+      p.high = den * cycle.last;
+      p.byU = Int(form.mu[j][k + 1]) * us.step;
+      p.byV = Int(form.mu[j][k]) * range.step;
+      p.residueByU = Mod<Int>(p.byU, p.modulus);
+      p.residueByV = Mod<Int>(p.byV, p.modulus);
+    }
+    const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
+    const Int byU = p.byU, byV = p.byV, residueByU = p.residueByU, residueByV = p.residueByV;
     Int start = part[k][j] + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
     Int startResidue = Mod<Int>(start, modulus);
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      uint64_t accepted = 0;
-      bool further = false;
+      uint64_t pending = 1;  // steps not spent yet: the visit of pivot k + 1
+      bool assigned = false;
       Int numerator = start, residue = startResidue;
       for (Int i = 0; i < n; ++i) {
-        if (residue == target && numerator >= low && numerator <= high) {
-          ++accepted;
-          if (after < 0) {
-            further = true;
-            break;
-          }
-          const Int u = us.first + i * us.step;
+        const Int u = us.first + i * us.step;
+        bool further = residue == target && numerator >= low && numerator <= high;
+        if (further && after >= 0) {
           const Int second = part[k][after] + Int(form.mu[after][k]) * v +
                              Int(form.mu[after][k + 1]) * u;
-          if (second % form.den[after] == 0 &&
-              laterCycle[after].Contains(second / form.den[after])) {
-            further = true;
-            break;
+          if (second % form.den[after] != 0 ||
+              !laterCycle[after].Contains(second / form.den[after])) {
+            further = false;
+            ++pending;  // the visit of the wheel after j
           }
         }
         numerator += byU;
         residue += residueByU;
         if (residue >= modulus) residue -= modulus;
-      }
-      if (further) {
-        Assign(k, v);
-        if (Visit(lv + 1, true)) return true;
+        if (!further) {
+          ++pending;  // the visit of j
+          continue;
+        }
+        if (!Steps(pending)) return false;
+        pending = 0;
+        if (!assigned) {
+          Assign(k, v);
+          if (!FixLinked(lv, true, k + 1)) break;  // never: these products take every value
+          assigned = true;
+        }
+        Assign(k + 1, Coefficient(u));
+        if (FixLinked(lv + 1, true, k + 2) && Visit(lv + 2, true)) return true;
         if (gaveUp) return false;
-      } else if (!Steps(1 + uint64_t(n) + accepted)) {
-        return false;
       }
+      if (!Steps(pending)) return false;
       start += byV;
       startResidue += residueByV;
       if (startResidue >= modulus) startResidue -= modulus;
