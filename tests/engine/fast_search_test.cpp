@@ -297,6 +297,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // the bounds are dropped; here the bounds' own work at the first of
       // the two drops them, after they had cut that pivot's cycle.
       "C2P5+H5P7+O4+O7C2+N5C3+S3O7C7+CS5O8+CN7+S3+N27=H8P2O20+C3P2+N8P25H+S5N7",
+      // The same walk with a product derived from the second pivot, and a
+      // pivot after the determined wheel.
+      "C8S4H6+CH9+H3P9N2+H6+N5+P5C9P+N5C3O5=C9P7H2+S4N5H+H5P4O3+C5N5S4+C3S6+C17H6N4+S+S5",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
