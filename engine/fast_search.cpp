@@ -358,6 +358,10 @@ struct Wheels {
   // (not the last), and the one after that is not a pivot; no products
   // derived from the three refuse a value (see WalkPairs).
   bool pairAt[kMaxTerms] = {};
+  // Per level where pairs are walked: the wheel after the determined one is
+  // pivot k + 2, not the last, followed by a determined wheel, no product
+  // derived from either refusing a value (see CycleLeadsOn).
+  bool chainAt[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -456,6 +460,9 @@ struct Wheels {
       for (int l = lv; l <= lv + 2; ++l) free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
       pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
                    pivotIndex[wheel[lv + 2]] < 0 && free;
+      chainAt[lv] = pairAt[lv] && lv + 4 < count && k + 2 < form.dimension - 1 &&
+                    pivotIndex[wheel[lv + 3]] == k + 2 && pivotIndex[wheel[lv + 4]] < 0 &&
+                    (linkedCount[lv + 3] == 0 || linksAcceptAll[lv + 3]);
     }
   }
 };
@@ -524,6 +531,7 @@ struct Searcher {
   struct PairWalk {
     int pass = -1;  // the pass it was worked out for
     Int n, modulus, target, low, high, byU, byV, residueByU, residueByV;
+    Int chainCount;  // values in the cycle of pivot k + 2 (see CycleLeadsOn)
   };
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
@@ -824,7 +832,7 @@ struct Searcher {
     // wheel after it.
     uint64_t taken = 0;
     if (w.linkedCount[next] == 0 || w.linksAcceptAll[next]) {
-      NextWheel(lv, k, &line);
+      NextWheel(lv, k, part[k][w.wheel[next]], &line);
       taken = uint64_t(line.Count());
     }
     const uint64_t each = subtree[next + 1];
@@ -866,29 +874,31 @@ struct Searcher {
   }
 
   // Keeps on the line the values of pivot k (the wheel at level lv) that put
-  // the next wheel, determined by pivots 0..k, in its later cycle.
-  void NextWheel(int lv, int k, LineSolver<Int>* line) const {
+  // the next wheel, determined by pivots 0..k, in its later cycle; a is the
+  // part of its numerator from pivots 0..k-1.
+  void NextWheel(int lv, int k, Int a, LineSolver<Int>* line) const {
     const int j = w.wheel[lv + 1];
-    line->Range(part[k][j], form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
+    line->Range(a, form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last);
     Int r = -1;
-    nextWheel[lv].Solve(part[k][j], laterCycle[j].first, &r);
+    nextWheel[lv].Solve(a, laterCycle[j].first, &r);
     line->Residue(r, nextWheel[lv].m1);
   }
 
   // Of the values first, first + mod, ... up to *last of pivot k (the wheel
   // at level lv), those that put the next wheel in its later cycle: *u,
-  // *u + *step, ... up to *last. False when there are none.
-  bool AcceptedByNext(int lv, int k, Int first, Int mod, Int* u, Int* step, Int* last) const {
+  // *u + *step, ... up to *last. False when there are none. a as for
+  // NextWheel.
+  bool AcceptedByNext(int lv, int k, Int a, Int first, Int mod, Int* u, Int* step,
+                      Int* last) const {
     const int j = w.wheel[lv + 1];
     const LinearCongruence<Int>& c = nextWheel[lv];
     const bool ownStep = mod == links.addvalue[w.wheel[lv]];
     if (mod != 1 && c.m1 != 1 && !ownStep) {
       LineSolver<Int> accepted(first, *last);
       accepted.Congruence(0, 1, 1, first, mod);
-      NextWheel(lv, k, &accepted);
+      NextWheel(lv, k, a, &accepted);
       return accepted.Solutions(u, step);
     }
-    const Int a = part[k][j];
     Int lo = first, hi = *last;
     if (!NarrowToRange<Int>(a, form.mu[j][k], form.den[j], laterCycle[j].first, laterCycle[j].last,
                             &lo, &hi) ||
@@ -962,22 +972,24 @@ struct Searcher {
     // refuses costs one step. When the wheel after it is determined too and
     // nothing derived from the next one can refuse first, those it refuses
     // cost two steps each, and only the values both accept are visited.
-    Progression accepted{1, 1, 0};
     int second = -1;  // the wheel after the next, checked value by value
+    // Or, where the solver keeps only the values both accept, the values the
+    // next wheel takes.
+    Progression accepted{1, 1, 0};
     if (determined) {
       // The values taken are first, first + mod, ...; when that is one value,
       // mod may be large, and stays out of the solver.
       const bool one = mod > range.last - first;
       if (one) last = first;
-      any = AcceptedByNext(lv, k, first, one ? 1 : mod, &u, &step, &last);
+      any = AcceptedByNext(lv, k, part[k][w.wheel[lv + 1]], first, one ? 1 : mod, &u, &step, &last);
       const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
       if (any && j >= 0 && w.pivotIndex[j] < 0 &&
           (w.linkedCount[lv + 1] == 0 || w.linksAcceptAll[lv + 1])) {
-        accepted = Progression{Coefficient(u), Coefficient(step), Coefficient(last)};
         // A few values are checked one by one, more through the solver.
-        if ((last - u) / step < kFewValues) {
+        if ((last - u) / kFewValues < step) {
           second = j;
         } else {
+          accepted = Progression{Coefficient(u), Coefficient(step), Coefficient(last)};
           LineSolver<Int> both(u, last);
           both.Congruence(0, 1, 1, u, step);
           both.InCycle(part[k][j], form.mu[j][k], form.den[j], laterCycle[j]);
@@ -985,10 +997,13 @@ struct Searcher {
         }
       }
     }
+    // The values since `next` that the next wheel takes and the one after it
+    // refuses: each costs a second step.
+    uint64_t refused = 0;
     // Steps for the values taken from next up to before `to`.
     auto cost = [&](Int next, Int to) {
       const Int taken = mod == 1 ? to - next : (to - next + mod - 1) / mod;
-      return uint64_t(taken) + uint64_t(CountIn(accepted, next, to - 1));
+      return uint64_t(taken) + refused + uint64_t(CountIn(accepted, next, to - 1));
     };
     Int next = first;  // the first value taken and not yet accounted for
     if (any) {
@@ -996,10 +1011,12 @@ struct Searcher {
         if (second >= 0) {
           const Int v = part[k][second] + Int(form.mu[second][k]) * u;
           if (v % form.den[second] != 0 || !laterCycle[second].Contains(v / form.den[second])) {
+            ++refused;
             continue;
           }
         }
         if (!Steps(cost(next, u))) return false;
+        refused = 0;
         Assign(k, Coefficient(u));
         if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
         if (gaveUp) return false;
@@ -1007,6 +1024,44 @@ struct Searcher {
       }
     }
     if (determined && next <= range.last) Steps(cost(next, range.last + 1));
+    return false;
+  }
+
+  // The later cycle of pivot k (the wheel at level lv, not the last pivot,
+  // its next wheel determined, no product derived from it refusing a value),
+  // n values, as Cycle counts it with the bounds off, given a1 and a2, the
+  // parts of the numerators of the next wheel and the one after it from the
+  // pivots before k: true when some value goes on past those wheels and has
+  // to be visited; otherwise *steps is what the values cost.
+  bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps) const {
+    const Progression& range = laterCycle[w.wheel[lv]];
+    *steps = uint64_t(n);
+    if (n == 0) return false;
+    const bool one = n == 1;
+    Int u, step, last = one ? range.first : range.last;
+    if (!AcceptedByNext(lv, k, a1, range.first, one ? 1 : range.step, &u, &step, &last)) {
+      return false;
+    }
+    const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
+    if (j < 0 || w.pivotIndex[j] >= 0 ||
+        (w.linkedCount[lv + 1] > 0 && !w.linksAcceptAll[lv + 1])) {
+      return true;
+    }
+    // Each value the next wheel takes costs a second step, for the wheel
+    // after it, which has to refuse them all.
+    if ((last - u) / kFewValues < step) {
+      for (Int x = u; x <= last; x += step) {
+        const Int v = a2 + Int(form.mu[j][k]) * x;
+        if (v % form.den[j] == 0 && laterCycle[j].Contains(v / form.den[j])) return true;
+        ++*steps;
+      }
+      return false;
+    }
+    LineSolver<Int> both(u, last);
+    both.Congruence(0, 1, 1, u, step);
+    both.InCycle(a2, form.mu[j][k], form.den[j], laterCycle[j]);
+    if (both.Count() > 0) return true;
+    *steps += uint64_t((last - u) / step + 1);
     return false;
   }
 
@@ -1061,6 +1116,12 @@ struct Searcher {
     const int j = w.wheel[lv + 2];
     const int after = lv + 3 < w.count && w.pivotIndex[w.wheel[lv + 3]] < 0 ? w.wheel[lv + 3] : -1;
     const Progression& us = laterCycle[w.wheel[lv + 1]];
+    // Pivot k + 2 right after j, with a determined wheel after it: what its
+    // cycle costs is worked out from the numerators of the two wheels after
+    // it (see CycleLeadsOn) before anything is visited.
+    const bool chain = w.chainAt[lv];
+    const int j1 = chain ? w.wheel[lv + 4] : -1;
+    const int j2 = chain && lv + 5 < w.count ? w.wheel[lv + 5] : -1;
     PairWalk& p = pairWalk[lv];
     if (p.pass != pass) {
       const Progression& cycle = laterCycle[j];
@@ -1075,6 +1136,7 @@ struct Searcher {
       p.byV = Int(form.mu[j][k]) * range.step;
       p.residueByU = Mod<Int>(p.byU, p.modulus);
       p.residueByV = Mod<Int>(p.byV, p.modulus);
+      p.chainCount = chain ? Int(Count(laterCycle[w.wheel[lv + 3]])) : 0;
     }
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
     const Int byU = p.byU, byV = p.byV, residueByU = p.residueByU, residueByV = p.residueByV;
@@ -1094,6 +1156,17 @@ struct Searcher {
               !laterCycle[after].Contains(second / form.den[after])) {
             further = false;
             ++pending;  // the visit of the wheel after j
+          }
+        }
+        if (further && chain) {
+          const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
+          const Int a2 = j2 < 0 ? 0
+                                : part[k][j2] + Int(form.mu[j2][k]) * v +
+                                      Int(form.mu[j2][k + 1]) * u;
+          uint64_t steps = 0;
+          if (!CycleLeadsOn(lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
+            further = false;
+            pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
           }
         }
         numerator += byU;
@@ -1206,7 +1279,7 @@ struct Searcher {
         if (gaveUp) return false;
       }
     }
-    if (pruning != Pruning::kNone) Charge(lv, w.pivotIndex[t], skippedAbove);
+    if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
   }
 

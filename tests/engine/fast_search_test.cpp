@@ -300,6 +300,10 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // The same walk with a product derived from the second pivot, and a
       // pivot after the determined wheel.
       "C8S4H6+CH9+H3P9N2+H6+N5+P5C9P+N5C3O5=C9P7H2+S4N5H+H5P4O3+C5N5S4+C3S6+C17H6N4+S+S5",
+      // The walk on through the cycle of the pivot after the determined
+      // wheel, counted from the two wheels after that pivot.
+      "H5C6+O89N5H9+O56+S5+N8P11S6+N3H4+PO2N6=HP+S6+P6N4S5+H7C781N8+H3+C3+C4P2O132+NC586O2+O+O8",
+      "N9O+P2S3H4+H7+HN4+P7S4C7=H2SC8+H7+N13C5H3+P7S6+O4+C8+O6S2+C2+N6O3+O5P3",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
