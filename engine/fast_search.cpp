@@ -415,10 +415,12 @@ struct Wheels {
         const __int128 mb = form.mu[b][q] < 0 ? -form.mu[b][q] : form.mu[b][q];
         return ma * form.den[b] > mb * form.den[a];
       };
+      // Inserted in order (a few terms, and no allocation).
       for (int lv = level[form.pivots[q]] + 1; lv < count; ++lv) {
-        lineRanges[lineRangeCount++] = wheel[lv];
+        int i = lineRangeCount++;
+        for (; i > 0 && narrower(wheel[lv], lineRanges[i - 1]); --i) lineRanges[i] = lineRanges[i - 1];
+        lineRanges[i] = wheel[lv];
       }
-      std::stable_sort(lineRanges, lineRanges + lineRangeCount, narrower);
     }
     // What follows serves the pivots before the last, which solves its line.
     if (form.dimension < 2) return;
