@@ -418,7 +418,8 @@ struct Wheels {
       // Inserted in order (a few terms, and no allocation).
       for (int lv = level[form.pivots[q]] + 1; lv < count; ++lv) {
         int i = lineRangeCount++;
-        for (; i > 0 && narrower(wheel[lv], lineRanges[i - 1]); --i) lineRanges[i] = lineRanges[i - 1];
+        for (; i > 0 && narrower(wheel[lv], lineRanges[i - 1]); --i)
+          lineRanges[i] = lineRanges[i - 1];
         lineRanges[i] = wheel[lv];
       }
     }
@@ -1045,8 +1046,7 @@ struct Searcher {
       return false;
     }
     const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
-    if (j < 0 || w.pivotIndex[j] >= 0 ||
-        (w.linkedCount[lv + 1] > 0 && !w.linksAcceptAll[lv + 1])) {
+    if (j < 0 || w.pivotIndex[j] >= 0 || (w.linkedCount[lv + 1] > 0 && !w.linksAcceptAll[lv + 1])) {
       return true;
     }
     // Each value the next wheel takes costs a second step, for the wheel
@@ -1152,8 +1152,8 @@ struct Searcher {
         const Int u = us.first + i * us.step;
         bool further = residue == target && numerator >= low && numerator <= high;
         if (further && after >= 0) {
-          const Int second = part[k][after] + Int(form.mu[after][k]) * v +
-                             Int(form.mu[after][k + 1]) * u;
+          const Int second =
+              part[k][after] + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
           if (second % form.den[after] != 0 ||
               !laterCycle[after].Contains(second / form.den[after])) {
             further = false;
@@ -1162,9 +1162,8 @@ struct Searcher {
         }
         if (further && chain) {
           const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
-          const Int a2 = j2 < 0 ? 0
-                                : part[k][j2] + Int(form.mu[j2][k]) * v +
-                                      Int(form.mu[j2][k + 1]) * u;
+          const Int a2 =
+              j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
           if (!CycleLeadsOn(lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
             further = false;
