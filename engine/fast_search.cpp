@@ -523,6 +523,9 @@ struct Searcher {
   // reach[..][k] when pivot k takes the values of its first cycle after its
   // start instead of its later cycle.
   uint64_t reachFromStart[kMaxTerms][2][kMaxTerms];
+  // Per wheel that is not a pivot: its whole-number condition solved for
+  // the last pivot it reads (see Settled); made with the residue tables.
+  LinearCongruence<Int> lastReader[kMaxTerms];
   Progression reachCycle[kMaxTerms];       // per pivot: its later cycle when reach was made
   Progression reachFirstCycle[kMaxTerms];  // and its first cycle
   // The whole-number conditions of the wheels after the last pivot and of
@@ -603,6 +606,10 @@ struct Searcher {
       for (int lv = 0; lv < w.count; ++lv) {
         const int j = w.wheel[lv];
         if (w.pivotIndex[j] >= 0) continue;
+        if (w.readsPivots[j] > 0) {
+          lastReader[j] = LinearCongruence<Int>(form.mu[j][w.readsPivots[j] - 1], form.den[j],
+                                                links.addvalue[j]);
+        }
         moduliCount[j] = residues::SmallModuli(form.den[j], links.addvalue[j], moduli[j]);
         if (moduliCount[j] > 0) checked[checkedCount++] = j;
         for (int m = 0; m < moduliCount[j]; ++m) {
@@ -688,9 +695,14 @@ struct Searcher {
         if (!Eval(j, k, &v) || !laterCycle[j].Contains(v)) return false;
       } else if (i > k) {
         const Progression& values = laterCycle[form.pivots[i]];
+        const Int a = part[k][j];
         LineSolver<Int> line(values.first, values.last);
+        line.Range(a, form.mu[j][i], form.den[j], laterCycle[j].first, laterCycle[j].last);
+        if (!line.Feasible()) return false;
         line.Congruence(0, 1, 1, values.first, values.step);
-        line.InCycle(part[k][j], form.mu[j][i], form.den[j], laterCycle[j]);
+        Int r = -1;
+        lastReader[j].Solve(a, laterCycle[j].first, &r);
+        line.Residue(r, lastReader[j].m1);
         if (line.Count() == 0) return false;
       }
     }
