@@ -696,14 +696,23 @@ struct Searcher {
       } else if (i > k) {
         const Progression& values = laterCycle[form.pivots[i]];
         const Int a = part[k][j];
-        LineSolver<Int> line(values.first, values.last);
-        line.Range(a, form.mu[j][i], form.den[j], laterCycle[j].first, laterCycle[j].last);
-        if (!line.Feasible()) return false;
-        line.Congruence(0, 1, 1, values.first, values.step);
-        Int r = -1;
-        lastReader[j].Solve(a, laterCycle[j].first, &r);
-        line.Residue(r, lastReader[j].m1);
-        if (line.Count() == 0) return false;
+        Int lo = values.first, hi = values.last;
+        if (!NarrowToRange<Int>(a, form.mu[j][i], form.den[j], laterCycle[j].first,
+                                laterCycle[j].last, &lo, &hi) ||
+            lo > hi) {
+          return false;
+        }
+        const LinearCongruence<Int>& c = lastReader[j];
+        Int r;
+        if (!c.Solve(a, laterCycle[j].first, &r)) return false;
+        if (values.step == 1) {
+          if (c.m1 > 1 && lo + Mod<Int>(r - lo, c.m1) > hi) return false;
+        } else {
+          LineSolver<Int> line(lo, hi);
+          line.Congruence(0, 1, 1, values.first, values.step);
+          line.Residue(r, c.m1);
+          if (line.Count() == 0) return false;
+        }
       }
     }
     return true;
@@ -838,8 +847,7 @@ struct Searcher {
     }
     const int next = lv + 1;
     if (next == w.count || w.pivotIndex[w.wheel[next]] >= 0) {
-      const uint64_t each = subtree[next];
-      plainBudget = each != 0 && plainBudget / each < n ? 0 : plainBudget - each * n;
+      SpendPlain(subtree[next], n);
       return;
     }
     // The next wheel is not a pivot: it depends on pivots 0..k only and
@@ -850,9 +858,14 @@ struct Searcher {
       NextWheel(lv, k, part[k][w.wheel[next]], &line);
       taken = uint64_t(line.Count());
     }
-    const uint64_t each = subtree[next + 1];
     plainBudget -= std::min(plainBudget, n);
-    plainBudget = each != 0 && plainBudget / each < taken ? 0 : plainBudget - each * taken;
+    SpendPlain(subtree[next + 1], taken);
+  }
+
+  // Takes count subtrees of `each` steps from plainBudget, down to 0.
+  void SpendPlain(uint64_t each, uint64_t count) {
+    const unsigned __int128 cost = static_cast<unsigned __int128>(each) * count;
+    plainBudget = cost >= plainBudget ? 0 : plainBudget - uint64_t(cost);
   }
 
   // One step of the search; false when it gives up. It gives up when its
