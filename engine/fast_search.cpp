@@ -475,9 +475,11 @@ struct Wheels {
 // cutting enough to pay for themselves, and the search goes on without them.
 constexpr uint64_t kBoundWork = 300000;
 // Once the bounds have made kBoundProbe evaluations, they stay only while
-// the steps they saved the search are at least kBoundYield times that.
+// the steps they saved the search are at least kBoundYield times that. An
+// evaluation costs several divisions, about what eight plain steps cost now
+// that runs of values are counted in bulk.
 constexpr uint64_t kBoundProbe = 20000;
-constexpr uint64_t kBoundYield = 4;
+constexpr uint64_t kBoundYield = 8;
 // Lines the search solves before it prepares their conditions.
 constexpr int kLinesUnprepared = 16;
 // Values of a cycle few enough to check the wheel after the next one by one.
