@@ -362,6 +362,10 @@ struct Wheels {
   // pivot k + 2, not the last, followed by a determined wheel, no product
   // derived from either refusing a value (see CycleLeadsOn).
   bool chainAt[kMaxTerms] = {};
+  // Per level: the wheel there is a pivot, pairs are walked from the next
+  // one, the pivot after it; no product derived from it refuses a value (see
+  // WalkTriples).
+  bool tripleAt[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -466,6 +470,11 @@ struct Wheels {
       chainAt[lv] = pairAt[lv] && lv + 4 < count && k + 2 < form.dimension - 1 &&
                     pivotIndex[wheel[lv + 3]] == k + 2 && pivotIndex[wheel[lv + 4]] < 0 &&
                     (linkedCount[lv + 3] == 0 || linksAcceptAll[lv + 3]);
+    }
+    for (int lv = 0; lv + 3 < count; ++lv) {
+      const int k = pivotIndex[wheel[lv]];
+      tripleAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] == k + 1 && pairAt[lv + 1] &&
+                     (linkedCount[lv] == 0 || linksAcceptAll[lv]);
     }
   }
 };
@@ -1140,7 +1149,14 @@ struct Searcher {
   // alongside. A value u that j refuses costs one step, one that the
   // determined wheel after j refuses two; these are counted, and only the
   // values u that lead further are visited, from j on.
-  bool WalkPairs(int lv, const Progression& range) {
+  //
+  // With `outer`, pivot k - 1 (the wheel at level lv - 1) holds outer->v but
+  // is not assigned yet: it is, the first time a value is visited.
+  struct Outer {
+    Coefficient v;
+    bool assigned;
+  };
+  bool WalkPairs(int lv, const Progression& range, Outer* outer = nullptr) {
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
     const int after = lv + 3 < w.count && w.pivotIndex[w.wheel[lv + 3]] < 0 ? w.wheel[lv + 3] : -1;
@@ -1151,6 +1167,12 @@ struct Searcher {
     const bool chain = w.chainAt[lv];
     const int j1 = chain ? w.wheel[lv + 4] : -1;
     const int j2 = chain && lv + 5 < w.count ? w.wheel[lv + 5] : -1;
+    // The part of a numerator from the pivots before k.
+    auto before = [&](int t) {
+      return outer == nullptr ? part[k][t] : part[k - 1][t] + Int(form.mu[t][k - 1]) * outer->v;
+    };
+    const Int baseJ = before(j), baseAfter = after >= 0 ? before(after) : 0;
+    const Int base1 = j1 >= 0 ? before(j1) : 0, base2 = j2 >= 0 ? before(j2) : 0;
     PairWalk& p = pairWalk[lv];
     if (p.pass != pass) {
       const Progression& cycle = laterCycle[j];
@@ -1169,7 +1191,7 @@ struct Searcher {
     }
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
     const Int byU = p.byU, byV = p.byV, residueByU = p.residueByU, residueByV = p.residueByV;
-    Int start = part[k][j] + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
+    Int start = baseJ + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
     Int startResidue = Mod<Int>(start, modulus);
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       uint64_t pending = 1;  // steps not spent yet: the visit of pivot k + 1
@@ -1180,7 +1202,7 @@ struct Searcher {
         bool further = residue == target && numerator >= low && numerator <= high;
         if (further && after >= 0) {
           const Int second =
-              part[k][after] + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
+              baseAfter + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
           if (second % form.den[after] != 0 ||
               !laterCycle[after].Contains(second / form.den[after])) {
             further = false;
@@ -1188,9 +1210,8 @@ struct Searcher {
           }
         }
         if (further && chain) {
-          const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
-          const Int a2 =
-              j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
+          const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
+          const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
           if (!CycleLeadsOn(lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
             further = false;
@@ -1206,6 +1227,11 @@ struct Searcher {
         }
         if (!Steps(pending)) return false;
         pending = 0;
+        if (outer != nullptr && !outer->assigned) {
+          Assign(k - 1, outer->v);
+          if (!FixLinked(lv - 1, true, k)) break;  // never, as below
+          outer->assigned = true;
+        }
         if (!assigned) {
           Assign(k, v);
           if (!FixLinked(lv, true, k + 1)) break;  // never: these products take every value
@@ -1219,6 +1245,23 @@ struct Searcher {
       start += byV;
       startResidue += residueByV;
       if (startResidue >= modulus) startResidue -= modulus;
+    }
+    return false;
+  }
+
+  // The values of pivot k (the wheel at level lv) when the next wheel is
+  // pivot k + 1 and pairs are walked from there (Wheels::tripleAt), the
+  // bounds off: each value costs the visit of pivot k + 1, whose pair walk
+  // then reads pivot k from its value, assigning it only where a value of
+  // the walk is visited.
+  bool WalkTriples(int lv, const Progression& range) {
+    const Progression& middle = laterCycle[w.wheel[lv + 1]];
+    for (Coefficient v = range.first; v <= range.last; v += range.step) {
+      if (!Step()) return false;  // the visit of pivot k + 1
+      if (middle.first > middle.last) continue;
+      Outer outer{v, false};
+      if (WalkPairs(lv + 1, middle, &outer)) return true;
+      if (gaveUp) return false;
     }
     return false;
   }
@@ -1290,14 +1333,15 @@ struct Searcher {
     }
     bool done = false;
     const bool determinedNext = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
-    if (pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
-        (w.linkedCount[lv] > 0 || determinedNext)) {
-      if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
+    // (Products derived there take every value: the walks first.)
+    if (pruning == Pruning::kBounds && (w.pairAt[lv] || w.tripleAt[lv]) && !BoundsOn()) {
+      done = true;
+      if (w.pairAt[lv] ? WalkPairs(lv, range) : WalkTriples(lv, range)) return true;
       if (gaveUp) return false;
     }
-    if (!done && pruning == Pruning::kBounds && w.pairAt[lv] && !BoundsOn()) {
-      done = true;
-      if (WalkPairs(lv, range)) return true;
+    if (!done && pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
+        (w.linkedCount[lv] > 0 || determinedNext)) {
+      if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
     }
     if (!done) {

@@ -304,6 +304,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // wheel, counted from the two wheels after that pivot.
       "H5C6+O89N5H9+O56+S5+N8P11S6+N3H4+PO2N6=HP+S6+P6N4S5+H7C781N8+H3+C3+C4P2O132+NC586O2+O+O8",
       "N9O+P2S3H4+H7+HN4+P7S4C7=H2SC8+H7+N13C5H3+P7S6+O4+C8+O6S2+C2+N6O3+O5P3",
+      // Three pivots in a row before a determined wheel, with a product
+      // derived from the second that takes every value.
+      "O10S5S6+S19C9+SO7C15+C5+C2+O6N4+H8S3O2=C24N3+O8C2+N11+S+H23+O5N45C3+S21N7",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
