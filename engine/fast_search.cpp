@@ -19,9 +19,12 @@
 // whole-number condition of each later wheel that is not a pivot, taken
 // modulo small divisors of its denominator, shows which residues the pivots
 // still to turn can reach, so subtrees that can never give a whole number
-// there are skipped at once. The search walks the wheels depth first in the odometer's order and
-// only skips candidates that cannot balance, so the first balanced candidate it meets is the
-// odometer's.
+// there are skipped at once. Where two or three pivots in a row come before
+// a determined wheel, that wheel's numerator is stepped by additions over
+// their values, and values that lead nowhere are counted, not visited. The
+// search walks the wheels depth first in the odometer's order and only
+// skips candidates that cannot balance, so the first balanced candidate it
+// meets is the odometer's.
 //
 // The arithmetic is exact in 64 bits whenever the sizes of the pivot form
 // and the windows prove it (every equation of ordinary size); otherwise the
@@ -1136,11 +1139,18 @@ struct Searcher {
     return p.first > p.last ? 0 : (p.last - p.first) / p.step + 1;
   }
 
-  // The bounds are in use: once dropped, they stay dropped.
+  // The bounds are in use (see kBoundWork, kBoundProbe and kBoundYield).
   bool BoundsOn() const {
     return pruning != Pruning::kNone && boundWork < kBoundWork &&
            (boundWork < kBoundProbe || saved >= kBoundYield * boundWork);
   }
+
+  // A value of the pivot before a pair walk that is not assigned yet (see
+  // WalkTriples).
+  struct Outer {
+    Coefficient v;
+    bool assigned;
+  };
 
   // The values of pivot k (the wheel at level lv) when the next wheel is
   // pivot k + 1 and the one after it, j, is not a pivot (Wheels::pairAt) and
@@ -1152,10 +1162,6 @@ struct Searcher {
   //
   // With `outer`, pivot k - 1 (the wheel at level lv - 1) holds outer->v but
   // is not assigned yet: it is, the first time a value is visited.
-  struct Outer {
-    Coefficient v;
-    bool assigned;
-  };
   bool WalkPairs(int lv, const Progression& range, Outer* outer = nullptr) {
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
