@@ -202,6 +202,8 @@ class LineSolver {
  public:
   LineSolver(Int lo, Int hi) : lo_(lo), hi_(hi) {}
   bool Feasible() const { return ok_ && lo_ <= hi_; }
+  Int Low() const { return lo_; }
+  Int High() const { return hi_; }
 
   // den * lo <= a + b x <= den * hi.
   void Range(Int a, Int b, Int den, Int lo, Int hi) {
@@ -561,6 +563,21 @@ struct Searcher {
   const LinearCongruence<Int>* strict = nullptr;
   int strictTerm = -1;
   bool strictIsWheel = false;
+  // All of those conditions with a modulus above 1, and the last pivot's own
+  // step, in the order a line combines them (largest modulus first), with
+  // what combining each needs worked out once: x = rem (mod `before`), the
+  // moduli combined so far, joined with x = r (mod m).
+  struct LineCongruence {
+    const LinearCongruence<Int>* c;  // nullptr for the own step
+    int term;                        // the wheel whose numerator it is on
+    bool onWheel;                    // that wheel in its cycle, not a derived product
+    Int m;
+    Int g, m2, inverse;  // gcd(before, m), m / g, (before / g)^-1 modulo m2
+    Int modAfter;        // lcm(before, m)
+  };
+  LineCongruence lineOrder[2 * kMaxTerms];
+  int lineOrderCount = 0;
+  int lineCombinable = 0;  // those before the combined modulus outgrows any range
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
@@ -599,17 +616,83 @@ struct Searcher {
         strictIsWheel = isWheel;
       }
     };
+    int n = 0;
+    auto add = [&](const LinearCongruence<Int>* c, int t, bool onWheel, Int m) {
+      if (m <= 1) return;
+      int i = n++;  // inserted in order, largest modulus first
+      for (; i > 0 && lineOrder[i - 1].m < m; --i) lineOrder[i] = lineOrder[i - 1];
+      lineOrder[i] = LineCongruence{c, t, onWheel, m, 1, 1, 0, m};
+    };
+    add(nullptr, w.wheel[from], false, links.addvalue[w.wheel[from]]);
     for (int lv = from; lv < w.count; ++lv) {
       const int t = w.wheel[lv];
       lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
-      if (lv > from) keep(t, true, lineWheel[t]);
+      if (lv > from) {
+        keep(t, true, lineWheel[t]);
+        add(&lineWheel[t], t, true, lineWheel[t].m1);
+      }
       for (int k = 0; k < w.linkedCount[lv]; ++k) {
         const int p = w.linkedAt[lv][k];
         lineLinked[p] =
             LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
         keep(t, false, lineLinked[p]);
+        add(&lineLinked[p], t, false, lineLinked[p].m1);
       }
     }
+    lineOrderCount = lineCombinable = n;
+    // Every range of a line is narrower than 2^31.
+    constexpr Int kWidest = Int(1) << 31;
+    Int mod = n > 0 ? lineOrder[0].m : 1;
+    for (int i = 1; i < n; ++i) {
+      if (mod > kWidest) {
+        lineCombinable = i;
+        break;
+      }
+      LineCongruence& e = lineOrder[i];
+      e.g = GcdOf<Int>(mod, e.m);
+      e.m2 = e.m / e.g;
+      e.inverse = e.m2 == 1 ? 0 : Inverse<Int>(Mod<Int>(mod / e.g, e.m2), e.m2);
+      mod *= e.m2;
+      e.modAfter = mod;
+    }
+  }
+
+  // The smallest value in [lo, hi] that meets every congruence of lineOrder
+  // (x = first of the own step); false when there is none.
+  bool SolvePreparedLine(Int first, Int lo, Int hi, Int* value) const {
+    const int q = form.dimension - 1;
+    const int n = lineOrderCount;
+    Int r[2 * kMaxTerms];
+    for (int i = 0; i < n; ++i) {
+      const LineCongruence& e = lineOrder[i];
+      if (e.c == nullptr) {
+        r[i] = Mod<Int>(first, e.m);
+        continue;
+      }
+      // The last pivot itself is 0 + 1 * value.
+      const Int a = w.pivotIndex[e.term] >= 0 ? 0 : part[q][e.term];
+      if (!e.c->Solve(a, e.onWheel ? Int(laterCycle[e.term].first) : 0, &r[i])) return false;
+    }
+    Int rem = n > 0 ? r[0] : 0, mod = n > 0 ? lineOrder[0].m : 1;
+    int i = 1;
+    for (; i < lineCombinable && mod <= hi - lo; ++i) {
+      const LineCongruence& e = lineOrder[i];
+      Int diff = r[i] - rem;
+      if (e.g != 1) {
+        if (Mod<Int>(diff, e.g) != 0) return false;
+        diff /= e.g;
+      }
+      if (e.m2 != 1) rem += mod * Mod<Int>(Mod<Int>(diff, e.m2) * e.inverse, e.m2);
+      mod = e.modAfter;
+    }
+    // At most one value is left in range: the others are only checked.
+    const Int x = lo + Mod<Int>(rem - lo, mod);
+    if (x > hi) return false;
+    for (; i < n; ++i) {
+      if (Mod<Int>(x - r[i], lineOrder[i].m) != 0) return false;
+    }
+    *value = x;
+    return true;
   }
 
   // For every checked wheel j and small modulus q of it: reach[j][m][k], the
@@ -780,12 +863,15 @@ struct Searcher {
   // them contradicts the null space.
   bool FixLinked(int lv, bool moved, int pivotsKnown) {
     const int r = w.wheel[lv];
+    // Products that take every value of the wheel need no check (not in the
+    // reference search).
+    const bool check = !moved || !w.linksAcceptAll[lv] || pruning == Pruning::kNone;
     for (int k = 0; k < w.linkedCount[lv]; ++k) {
       const int p = w.linkedAt[lv][k];
       x[p] = moved ? DerivedValue(x[r], links.reactantWeight[r][p], links.productWeight[r][p])
                    : links.addvalue[p];
       Int v;
-      if (!Eval(p, pivotsKnown, &v) || v != x[p]) return false;
+      if (check && (!Eval(p, pivotsKnown, &v) || v != x[p])) return false;
     }
     return true;
   }
@@ -1044,7 +1130,7 @@ struct Searcher {
     uint64_t refused = 0;
     // Steps for the values taken from next up to before `to`.
     auto cost = [&](Int next, Int to) {
-      const Int taken = mod == 1 ? to - next : (to - next + mod - 1) / mod;
+      const Int taken = mod == 1 || to == next ? to - next : (to - next + mod - 1) / mod;
       return uint64_t(taken) + refused + uint64_t(CountIn(accepted, next, to - 1));
     };
     Int next = first;  // the first value taken and not yet accounted for
@@ -1373,13 +1459,14 @@ struct Searcher {
     const int q = form.dimension - 1;
     // Most lines end at a range; the solver works on the congruences only
     // when some value is left. A search that solves many lines has their
-    // conditions solved for the last pivot once (see PrepareLines).
-    const bool prepared = lines >= kLinesUnprepared;
+    // conditions solved for the last pivot, and the way to combine them,
+    // worked out once (see PrepareLines); the reference search solves each
+    // line from scratch.
+    const bool prepared = lines >= kLinesUnprepared && pruning != Pruning::kNone;
     if (lines++ == kLinesUnprepared) PrepareLines();
     // Most lines fail on the condition with the largest modulus alone: it
-    // leaves one value in a cycle narrower than that modulus. (Not in the
-    // reference search, which checks the line as a whole.)
-    if (prepared && pruning != Pruning::kNone && strict->m1 > range.last - range.first) {
+    // leaves one value in a cycle narrower than that modulus.
+    if (prepared && strict->m1 > range.last - range.first) {
       const Int a = w.pivotIndex[strictTerm] >= 0 ? 0 : part[q][strictTerm];
       Int r;
       if (!strict->Solve(a, strictIsWheel ? laterCycle[strictTerm].first : 0, &r) ||
@@ -1393,36 +1480,32 @@ struct Searcher {
       line.Range(part[q][t], form.mu[t][q], form.den[t], laterCycle[t].first, laterCycle[t].last);
     }
     if (!line.Feasible()) return false;
+    Int value;
+    if (prepared) {
+      if (!SolvePreparedLine(range.first, line.Low(), line.High(), &value)) return false;
+      return Complete(lv, value);
+    }
     line.Congruence(0, 1, 1, range.first, range.step);
     for (int l = lv; l < w.count && line.Feasible(); ++l) {
       const int t = w.wheel[l];
       // The last pivot itself is 0 + 1 * value.
       const Int a = w.pivotIndex[t] >= 0 ? 0 : part[q][t];
       const Int b = form.mu[t][q];
-      Int r = -1;
-      if (l > lv) {
-        if (prepared) {
-          lineWheel[t].Solve(a, laterCycle[t].first, &r);
-          line.Residue(r, lineWheel[t].m1);
-        } else {
-          line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
-        }
-      }
+      if (l > lv) line.Congruence(a, b, form.den[t], laterCycle[t].first, laterCycle[t].step);
       // A derived product matches the null space when its weight divides the
       // reactant's coefficient.
       for (int k = 0; k < w.linkedCount[l]; ++k) {
-        const int p = w.linkedAt[l][k];
-        if (prepared) {
-          r = -1;
-          lineLinked[p].Solve(a, 0, &r);
-          line.Residue(r, lineLinked[p].m1);
-        } else {
-          line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][p]);
-        }
+        line.Congruence(a, b, form.den[t], 0, links.reactantWeight[t][w.linkedAt[l][k]]);
       }
     }
-    Int value;
     if (!line.Solve(&value)) return false;
+    return Complete(lv, value);
+  }
+
+  // Sets the last pivot (the wheel at level lv) to value and the wheels and
+  // products after it; true when the candidate balances.
+  bool Complete(int lv, Int value) {
+    const int q = form.dimension - 1;
     Assign(q, Coefficient(value));
     for (int l = lv; l < w.count; ++l) {
       const int t = w.wheel[l];
