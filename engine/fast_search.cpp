@@ -371,6 +371,11 @@ struct Wheels {
   // one, the pivot after it; no product derived from it refuses a value (see
   // WalkTriples).
   bool tripleAt[kMaxTerms] = {};
+  // Per level: the wheel there is a pivot followed by a determined wheel,
+  // then pivot k + 1, not the last, and two more determined wheels; no
+  // product derived from the three in the middle refuses a value (see
+  // Cycle).
+  bool cycleChainAt[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -476,6 +481,15 @@ struct Wheels {
                     pivotIndex[wheel[lv + 3]] == k + 2 && pivotIndex[wheel[lv + 4]] < 0 &&
                     (linkedCount[lv + 3] == 0 || linksAcceptAll[lv + 3]);
     }
+    for (int lv = 0; lv + 4 < count; ++lv) {
+      const int k = pivotIndex[wheel[lv]];
+      bool free = true;
+      for (int l = lv + 1; l <= lv + 3; ++l)
+        free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
+      cycleChainAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] < 0 &&
+                         pivotIndex[wheel[lv + 2]] == k + 1 && k + 1 < form.dimension - 1 &&
+                         pivotIndex[wheel[lv + 3]] < 0 && pivotIndex[wheel[lv + 4]] < 0 && free;
+    }
     for (int lv = 0; lv + 3 < count; ++lv) {
       const int k = pivotIndex[wheel[lv]];
       tripleAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] == k + 1 && pairAt[lv + 1] &&
@@ -498,6 +512,8 @@ constexpr uint64_t kBoundYield = 8;
 constexpr int kLinesUnprepared = 16;
 // Values of a cycle few enough to check the wheel after the next one by one.
 constexpr int kFewValues = 16;
+// Questions to CycleLeadsOn before it is judged whether they pay.
+constexpr uint32_t kChainProbe = 256;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -557,6 +573,11 @@ struct Searcher {
   };
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
+  // Per level: how often CycleLeadsOn was asked on behalf of it, and how
+  // often the answer was to visit after all. Where that is most of the time
+  // the question costs more than it saves, and is no longer asked.
+  uint32_t chainAsked[kMaxTerms] = {};
+  uint32_t chainVisited[kMaxTerms] = {};
   // Of those conditions, the one with the largest modulus, and the term whose
   // numerator it is on: a wheel in its cycle, or the reactant of a derived
   // product.
@@ -1128,10 +1149,17 @@ struct Searcher {
     // The values since `next` that the next wheel takes and the one after it
     // refuses: each costs a second step.
     uint64_t refused = 0;
+    // Where pivot k + 1 and two determined wheels follow the next wheel, the
+    // values the next wheel takes are counted from the numerators of those
+    // two wheels (see CycleLeadsOn) where none of that pivot's values goes
+    // on; `extra` is what they cost since `next` beyond their own step.
+    const bool chain = w.cycleChainAt[lv] && pruning == Pruning::kBounds && !BoundsOn();
+    uint64_t extra = 0;
+    Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
     // Steps for the values taken from next up to before `to`.
     auto cost = [&](Int next, Int to) {
       const Int taken = mod == 1 || to == next ? to - next : (to - next + mod - 1) / mod;
-      return uint64_t(taken) + refused + uint64_t(CountIn(accepted, next, to - 1));
+      return uint64_t(taken) + refused + extra + uint64_t(CountIn(accepted, next, to - 1));
     };
     Int next = first;  // the first value taken and not yet accounted for
     if (any) {
@@ -1143,8 +1171,20 @@ struct Searcher {
             continue;
           }
         }
+        if (chain && ChainPays(lv)) {
+          const int j1 = w.wheel[lv + 3], j2 = w.wheel[lv + 4];
+          if (chainCount < 0) chainCount = Int(Count(laterCycle[w.wheel[lv + 2]]));
+          const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * u;
+          const Int a2 = part[k][j2] + Int(form.mu[j2][k]) * u;
+          uint64_t steps = 0;
+          if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps)) {
+            extra += 1 + steps;  // the visit of pivot k + 1 and its cycle
+            continue;
+          }
+        }
         if (!Steps(cost(next, u))) return false;
         refused = 0;
+        extra = 0;
         Assign(k, Coefficient(u));
         if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
         if (gaveUp) return false;
@@ -1161,6 +1201,19 @@ struct Searcher {
   // parts of the numerators of the next wheel and the one after it from the
   // pivots before k: true when some value goes on past those wheels and has
   // to be visited; otherwise *steps is what the values cost.
+  // Whether the walk or cycle at level lv still asks CycleLeadsOn.
+  bool ChainPays(int lv) const {
+    return chainAsked[lv] < kChainProbe || 2 * chainVisited[lv] < chainAsked[lv];
+  }
+
+  // CycleLeadsOn asked on behalf of level `from`, counted for ChainPays.
+  bool CountedLeadsOn(int from, int lv, int k, Int n, Int a1, Int a2, uint64_t* steps) {
+    const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps);
+    ++chainAsked[from];
+    if (on) ++chainVisited[from];
+    return on;
+  }
+
   bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps) const {
     const Progression& range = laterCycle[w.wheel[lv]];
     *steps = uint64_t(n);
@@ -1301,11 +1354,11 @@ struct Searcher {
             ++pending;  // the visit of the wheel after j
           }
         }
-        if (further && chain) {
+        if (further && chain && ChainPays(lv)) {
           const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
           const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
-          if (!CycleLeadsOn(lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
+          if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
             further = false;
             pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
           }

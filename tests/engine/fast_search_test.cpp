@@ -307,6 +307,13 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // Three pivots in a row before a determined wheel, with a product
       // derived from the second that takes every value.
       "O10S5S6+S19C9+SO7C15+C5+C2+O6N4+H8S3O2=C24N3+O8C2+N11+S+H23+O5N45C3+S21N7",
+      // Pivots and determined wheels in turn: the cycle of one pivot counts
+      // the next pivot's from the two determined wheels after it.
+      "C56O5P2+C81S6+C23O8P2+HC+N6P5+S49C82P2+P4C6N2=P6N6H+N2+O8P3+O5H6P5+O3+C23O8+S3S8C59+S2+"
+      "H3O6+S",
+      // Many lines of the last pivot, their congruences combined in a fixed
+      // order.
+      "H16+C8N+C5OS14+C73=C4C3O14+H56+S4C13+C9O2N66",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
