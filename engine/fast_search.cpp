@@ -353,7 +353,7 @@ struct Wheels {
   int pivotsThrough[kMaxTerms];  // per level: pivots at that level or before
   // Per level: the products derived from the wheel there accept every value
   // it can take (see Prepare).
-  bool linksAcceptAll[kMaxTerms];
+  bool linksAcceptAll[kMaxTerms] = {};
   // Per term that is not a pivot: how many pivots its value depends on (one
   // past the last with a coefficient in the pivot form), and the pivot with
   // a coefficient before that last one (-1 when none).
