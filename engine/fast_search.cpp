@@ -372,9 +372,8 @@ struct Wheels {
   // WalkTriples).
   bool tripleAt[kMaxTerms] = {};
   // Per level: the wheel there is a pivot followed by a determined wheel,
-  // then pivot k + 1, not the last, and two more determined wheels; no
-  // product derived from the three in the middle refuses a value (see
-  // Cycle).
+  // then pivot k + 1, not the last, and another determined wheel; no
+  // product derived from the two in the middle refuses a value (see Cycle).
   bool cycleChainAt[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
@@ -481,14 +480,14 @@ struct Wheels {
                     pivotIndex[wheel[lv + 3]] == k + 2 && pivotIndex[wheel[lv + 4]] < 0 &&
                     (linkedCount[lv + 3] == 0 || linksAcceptAll[lv + 3]);
     }
-    for (int lv = 0; lv + 4 < count; ++lv) {
+    for (int lv = 0; lv + 3 < count; ++lv) {
       const int k = pivotIndex[wheel[lv]];
       bool free = true;
-      for (int l = lv + 1; l <= lv + 3; ++l)
+      for (int l = lv + 1; l <= lv + 2; ++l)
         free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
       cycleChainAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] < 0 &&
                          pivotIndex[wheel[lv + 2]] == k + 1 && k + 1 < form.dimension - 1 &&
-                         pivotIndex[wheel[lv + 3]] < 0 && pivotIndex[wheel[lv + 4]] < 0 && free;
+                         pivotIndex[wheel[lv + 3]] < 0 && free;
     }
     for (int lv = 0; lv + 3 < count; ++lv) {
       const int k = pivotIndex[wheel[lv]];
@@ -1149,10 +1148,10 @@ struct Searcher {
     // The values since `next` that the next wheel takes and the one after it
     // refuses: each costs a second step.
     uint64_t refused = 0;
-    // Where pivot k + 1 and two determined wheels follow the next wheel, the
-    // values the next wheel takes are counted from the numerators of those
-    // two wheels (see CycleLeadsOn) where none of that pivot's values goes
-    // on; `extra` is what they cost since `next` beyond their own step.
+    // Where pivot k + 1 and a determined wheel follow the next wheel, the
+    // values the next wheel takes are counted from the numerators of the two
+    // wheels after that pivot (see CycleLeadsOn) where none of its values
+    // goes on; `extra` is what they cost since `next` beyond their own step.
     const bool chain = w.cycleChainAt[lv] && pruning == Pruning::kBounds && !BoundsOn();
     uint64_t extra = 0;
     Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
@@ -1172,10 +1171,12 @@ struct Searcher {
           }
         }
         if (chain && ChainPays(lv)) {
-          const int j1 = w.wheel[lv + 3], j2 = w.wheel[lv + 4];
+          const int j1 = w.wheel[lv + 3];
+          const int j2 =
+              lv + 4 < w.count && w.pivotIndex[w.wheel[lv + 4]] < 0 ? w.wheel[lv + 4] : -1;
           if (chainCount < 0) chainCount = Int(Count(laterCycle[w.wheel[lv + 2]]));
           const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * u;
-          const Int a2 = part[k][j2] + Int(form.mu[j2][k]) * u;
+          const Int a2 = j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * u;
           uint64_t steps = 0;
           if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps)) {
             extra += 1 + steps;  // the visit of pivot k + 1 and its cycle
@@ -1201,20 +1202,33 @@ struct Searcher {
   // parts of the numerators of the next wheel and the one after it from the
   // pivots before k: true when some value goes on past those wheels and has
   // to be visited; otherwise *steps is what the values cost.
+  // The parts, from the pivots before some pivot k, of the numerators of the
+  // two wheels after pivot k + 1 (see CycleLeadsOn).
+  struct Deeper {
+    Int b1, b2;
+  };
+
   // Whether the walk or cycle at level lv still asks CycleLeadsOn.
   bool ChainPays(int lv) const {
     return chainAsked[lv] < kChainProbe || 2 * chainVisited[lv] < chainAsked[lv];
   }
 
   // CycleLeadsOn asked on behalf of level `from`, counted for ChainPays.
-  bool CountedLeadsOn(int from, int lv, int k, Int n, Int a1, Int a2, uint64_t* steps) {
-    const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps);
+  bool CountedLeadsOn(int from, int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
+                      const Deeper* deeper = nullptr) {
+    const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps, deeper);
     ++chainAsked[from];
     if (on) ++chainVisited[from];
     return on;
   }
 
-  bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps) const {
+  //
+  // With `deeper` (the same parts for the two wheels after pivot k + 1,
+  // where pivot k + 1 follows the next wheel as Wheels::cycleChainAt says),
+  // the values the next wheel takes are followed into the cycle of pivot
+  // k + 1 the same way, instead of being visited.
+  bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
+                    const Deeper* deeper = nullptr) const {
     const Progression& range = laterCycle[w.wheel[lv]];
     *steps = uint64_t(n);
     if (n == 0) return false;
@@ -1224,6 +1238,21 @@ struct Searcher {
       return false;
     }
     const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
+    if (deeper != nullptr && w.cycleChainAt[lv]) {
+      // Each value the next wheel takes costs the visit of pivot k + 1 and
+      // its cycle.
+      const int j1 = w.wheel[lv + 3];
+      const int j2 = lv + 4 < w.count && w.pivotIndex[w.wheel[lv + 4]] < 0 ? w.wheel[lv + 4] : -1;
+      const Int count = Int(Count(laterCycle[j]));
+      for (Int x = u; x <= last; x += step) {
+        uint64_t more = 0;
+        const Int c1 = deeper->b1 + Int(form.mu[j1][k]) * x;
+        const Int c2 = j2 < 0 ? 0 : deeper->b2 + Int(form.mu[j2][k]) * x;
+        if (CycleLeadsOn(lv + 2, k + 1, count, c1, c2, &more)) return true;
+        *steps += 1 + more;
+      }
+      return false;
+    }
     if (j < 0 || w.pivotIndex[j] >= 0 || (w.linkedCount[lv + 1] > 0 && !w.linksAcceptAll[lv + 1])) {
       return true;
     }
@@ -1318,6 +1347,12 @@ struct Searcher {
     };
     const Int baseJ = before(j), baseAfter = after >= 0 ? before(after) : 0;
     const Int base1 = j1 >= 0 ? before(j1) : 0, base2 = j2 >= 0 ? before(j2) : 0;
+    // And one pivot further (see CycleLeadsOn).
+    const bool deeper = chain && w.cycleChainAt[lv + 3];
+    const int d1 = deeper ? w.wheel[lv + 6] : -1;
+    const int d2 =
+        deeper && lv + 7 < w.count && w.pivotIndex[w.wheel[lv + 7]] < 0 ? w.wheel[lv + 7] : -1;
+    const Int baseD1 = d1 >= 0 ? before(d1) : 0, baseD2 = d2 >= 0 ? before(d2) : 0;
     PairWalk& p = pairWalk[lv];
     if (p.pass != pass) {
       const Progression& cycle = laterCycle[j];
@@ -1358,7 +1393,14 @@ struct Searcher {
           const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
           const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
-          if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps)) {
+          Deeper further2{0, 0};
+          if (deeper) {
+            further2.b1 = baseD1 + Int(form.mu[d1][k]) * v + Int(form.mu[d1][k + 1]) * u;
+            further2.b2 =
+                d2 < 0 ? 0 : baseD2 + Int(form.mu[d2][k]) * v + Int(form.mu[d2][k + 1]) * u;
+          }
+          if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps,
+                              deeper ? &further2 : nullptr)) {
             further = false;
             pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
           }
