@@ -311,6 +311,8 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // the next pivot's from the two determined wheels after it.
       "C56O5P2+C81S6+C23O8P2+HC+N6P5+S49C82P2+P4C6N2=P6N6H+N2+O8P3+O5H6P5+O3+C23O8+S3S8C59+S2+"
       "H3O6+S",
+      // The same count followed through one more pivot's cycle.
+      "N3+C8P2+N9+H40+O3C4+N9+S9+N12H61+P6O27+P2H5=P19C6+C4+C15+S19O5N7+H2+H42+H81O3N3",
       // Many lines of the last pivot, their congruences combined in a fixed
       // order.
       "H16+C8N+C5OS14+C73=C4C3O14+H56+S4C13+C9O2N66",
