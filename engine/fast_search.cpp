@@ -470,31 +470,32 @@ struct Wheels {
       }
       linksAcceptAll[lv] = all;
     }
-    for (int lv = 0; lv + 2 < count; ++lv) {
+    // From the last level down, so that tripleAt can read pairAt.
+    for (int lv = count - 3; lv >= 0; --lv) {
       const int k = pivotIndex[wheel[lv]];
-      bool free = true;
-      for (int l = lv; l <= lv + 2; ++l) free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
-      pairAt[lv] = k >= 0 && k + 1 < form.dimension - 1 && pivotIndex[wheel[lv + 1]] == k + 1 &&
-                   pivotIndex[wheel[lv + 2]] < 0 && free;
-      chainAt[lv] = pairAt[lv] && lv + 4 < count && k + 2 < form.dimension - 1 &&
-                    pivotIndex[wheel[lv + 3]] == k + 2 && pivotIndex[wheel[lv + 4]] < 0 &&
-                    (linkedCount[lv + 3] == 0 || linksAcceptAll[lv + 3]);
-    }
-    for (int lv = 0; lv + 3 < count; ++lv) {
-      const int k = pivotIndex[wheel[lv]];
-      bool free = true;
-      for (int l = lv + 1; l <= lv + 2; ++l)
-        free = free && (linkedCount[l] == 0 || linksAcceptAll[l]);
-      cycleChainAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] < 0 &&
-                         pivotIndex[wheel[lv + 2]] == k + 1 && k + 1 < form.dimension - 1 &&
-                         pivotIndex[wheel[lv + 3]] < 0 && free;
-    }
-    for (int lv = 0; lv + 3 < count; ++lv) {
-      const int k = pivotIndex[wheel[lv]];
-      tripleAt[lv] = k >= 0 && pivotIndex[wheel[lv + 1]] == k + 1 && pairAt[lv + 1] &&
-                     (linkedCount[lv] == 0 || linksAcceptAll[lv]);
+      // Pivot k + i at level lv + i, not the last pivot.
+      // Pivot k + d at level lv + i, not the last pivot.
+      auto pivot = [&](int i, int d) {
+        return k >= 0 && lv + i < count && pivotIndex[wheel[lv + i]] == k + d &&
+               k + d < form.dimension - 1;
+      };
+      auto determined = [&](int i) { return DeterminedAt(lv + i) >= 0; };
+      pairAt[lv] =
+          pivot(1, 1) && determined(2) && TakesAll(lv) && TakesAll(lv + 1) && TakesAll(lv + 2);
+      chainAt[lv] = pairAt[lv] && pivot(3, 2) && determined(4) && TakesAll(lv + 3);
+      cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
+                         TakesAll(lv + 1) && TakesAll(lv + 2);
+      tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
     }
   }
+
+  // The wheel at level lv when it is there and not a pivot; -1 otherwise.
+  int DeterminedAt(int lv) const {
+    return lv < count && pivotIndex[wheel[lv]] < 0 ? wheel[lv] : -1;
+  }
+
+  // No product derived from the wheel at level lv refuses a value.
+  bool TakesAll(int lv) const { return linkedCount[lv] == 0 || linksAcceptAll[lv]; }
 };
 
 // Constraint evaluations the bounds may spend on one search, a few
@@ -577,12 +578,6 @@ struct Searcher {
   // the question costs more than it saves, and is no longer asked.
   uint32_t chainAsked[kMaxTerms] = {};
   uint32_t chainVisited[kMaxTerms] = {};
-  // Of those conditions, the one with the largest modulus, and the term whose
-  // numerator it is on: a wheel in its cycle, or the reactant of a derived
-  // product.
-  const LinearCongruence<Int>* strict = nullptr;
-  int strictTerm = -1;
-  bool strictIsWheel = false;
   // All of those conditions with a modulus above 1, and the last pivot's own
   // step, in the order a line combines them (largest modulus first), with
   // what combining each needs worked out once: x = rem (mod `before`), the
@@ -629,13 +624,6 @@ struct Searcher {
   void PrepareLines() {
     const int q = form.dimension - 1;
     const int from = w.level[form.pivots[q]];
-    auto keep = [&](int t, bool isWheel, const LinearCongruence<Int>& c) {
-      if (strict == nullptr || c.m1 > strict->m1) {
-        strict = &c;
-        strictTerm = t;
-        strictIsWheel = isWheel;
-      }
-    };
     int n = 0;
     auto add = [&](const LinearCongruence<Int>* c, int t, bool onWheel, Int m) {
       if (m <= 1) return;
@@ -648,14 +636,12 @@ struct Searcher {
       const int t = w.wheel[lv];
       lineWheel[t] = LinearCongruence<Int>(form.mu[t][q], form.den[t], links.addvalue[t]);
       if (lv > from) {
-        keep(t, true, lineWheel[t]);
         add(&lineWheel[t], t, true, lineWheel[t].m1);
       }
       for (int k = 0; k < w.linkedCount[lv]; ++k) {
         const int p = w.linkedAt[lv][k];
         lineLinked[p] =
             LinearCongruence<Int>(form.mu[t][q], form.den[t], links.reactantWeight[t][p]);
-        keep(t, false, lineLinked[p]);
         add(&lineLinked[p], t, false, lineLinked[p].m1);
       }
     }
@@ -677,21 +663,27 @@ struct Searcher {
     }
   }
 
+  // Congruence i of lineOrder as x = *r (mod m); false when no x meets it.
+  bool LineResidue(int i, Int first, Int* r) const {
+    const LineCongruence& e = lineOrder[i];
+    if (e.c == nullptr) {
+      *r = Mod<Int>(first, e.m);
+      return true;
+    }
+    // The last pivot itself is 0 + 1 * value.
+    const Int a = w.pivotIndex[e.term] >= 0 ? 0 : part[form.dimension - 1][e.term];
+    return e.c->Solve(a, e.onWheel ? Int(laterCycle[e.term].first) : 0, r);
+  }
+
   // The smallest value in [lo, hi] that meets every congruence of lineOrder
   // (x = first of the own step); false when there is none.
-  bool SolvePreparedLine(Int first, Int lo, Int hi, Int* value) const {
-    const int q = form.dimension - 1;
+  // r0 is the residue of the first congruence (see LineResidue).
+  bool SolvePreparedLine(Int first, Int lo, Int hi, Int r0, Int* value) const {
     const int n = lineOrderCount;
     Int r[2 * kMaxTerms];
-    for (int i = 0; i < n; ++i) {
-      const LineCongruence& e = lineOrder[i];
-      if (e.c == nullptr) {
-        r[i] = Mod<Int>(first, e.m);
-        continue;
-      }
-      // The last pivot itself is 0 + 1 * value.
-      const Int a = w.pivotIndex[e.term] >= 0 ? 0 : part[q][e.term];
-      if (!e.c->Solve(a, e.onWheel ? Int(laterCycle[e.term].first) : 0, &r[i])) return false;
+    r[0] = r0;
+    for (int i = 1; i < n; ++i) {
+      if (!LineResidue(i, first, &r[i])) return false;
     }
     Int rem = n > 0 ? r[0] : 0, mod = n > 0 ? lineOrder[0].m : 1;
     int i = 1;
@@ -862,6 +854,12 @@ struct Searcher {
     return true;
   }
 
+  // The numerator of wheel j over its denominator is a whole number in the
+  // wheel's later cycle.
+  bool Whole(int j, Int numerator) const {
+    return numerator % form.den[j] == 0 && laterCycle[j].Contains(numerator / form.den[j]);
+  }
+
   // Pivots assigned once the wheels up to level lv are.
   int PivotsThrough(int lv) const { return w.pivotsThrough[lv]; }
 
@@ -957,7 +955,7 @@ struct Searcher {
     LineSolver<Int> line(values.first, values.last);
     line.Congruence(0, 1, 1, values.first, values.step);
     uint64_t n = uint64_t(Count(values));
-    if (w.linkedCount[lv] > 0 && !w.linksAcceptAll[lv]) {
+    if (!w.TakesAll(lv)) {
       bool none = false;
       for (int i = 0; i < w.linkedCount[lv]; ++i) {
         if (!LinkedCongruence(w.linkedAt[lv][i], w.wheel[lv], k, &line, &none)) return;
@@ -974,7 +972,7 @@ struct Searcher {
     // refuses most values at once; those it takes lead on, at least to the
     // wheel after it.
     uint64_t taken = 0;
-    if (w.linkedCount[next] == 0 || w.linksAcceptAll[next]) {
+    if (w.TakesAll(next)) {
       NextWheel(lv, k, part[k][w.wheel[next]], &line);
       taken = uint64_t(line.Count());
     }
@@ -1101,7 +1099,7 @@ struct Searcher {
   bool Cycle(int lv, int k, const Progression& range, bool* done) {
     *done = false;
     Int first = range.first, mod = range.step;
-    if (w.linkedCount[lv] > 0 && !w.linksAcceptAll[lv]) {
+    if (!w.TakesAll(lv)) {
       const int r = w.wheel[lv];
       LineSolver<Int> taken(range.first, range.last);
       taken.Congruence(0, 1, 1, range.first, range.step);
@@ -1113,7 +1111,7 @@ struct Searcher {
       if (none || !taken.Solutions(&first, &mod)) return false;
     }
     *done = true;
-    const bool determined = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    const bool determined = w.DeterminedAt(lv + 1) >= 0;
     Int u = first, step = mod, last = range.last;
     bool any = true;
     // The values the next wheel accepts, when it is determined: each value it
@@ -1131,8 +1129,7 @@ struct Searcher {
       if (one) last = first;
       any = AcceptedByNext(lv, k, part[k][w.wheel[lv + 1]], first, one ? 1 : mod, &u, &step, &last);
       const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
-      if (any && j >= 0 && w.pivotIndex[j] < 0 &&
-          (w.linkedCount[lv + 1] == 0 || w.linksAcceptAll[lv + 1])) {
+      if (any && j >= 0 && w.pivotIndex[j] < 0 && w.TakesAll(lv + 1)) {
         // A few values are checked one by one, more through the solver.
         if ((last - u) / kFewValues < step) {
           second = j;
@@ -1165,15 +1162,14 @@ struct Searcher {
       for (; u <= last; u += step) {
         if (second >= 0) {
           const Int v = part[k][second] + Int(form.mu[second][k]) * u;
-          if (v % form.den[second] != 0 || !laterCycle[second].Contains(v / form.den[second])) {
+          if (!Whole(second, v)) {
             ++refused;
             continue;
           }
         }
         if (chain && ChainPays(lv)) {
           const int j1 = w.wheel[lv + 3];
-          const int j2 =
-              lv + 4 < w.count && w.pivotIndex[w.wheel[lv + 4]] < 0 ? w.wheel[lv + 4] : -1;
+          const int j2 = w.DeterminedAt(lv + 4);
           if (chainCount < 0) chainCount = Int(Count(laterCycle[w.wheel[lv + 2]]));
           const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * u;
           const Int a2 = j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * u;
@@ -1242,7 +1238,7 @@ struct Searcher {
       // Each value the next wheel takes costs the visit of pivot k + 1 and
       // its cycle.
       const int j1 = w.wheel[lv + 3];
-      const int j2 = lv + 4 < w.count && w.pivotIndex[w.wheel[lv + 4]] < 0 ? w.wheel[lv + 4] : -1;
+      const int j2 = w.DeterminedAt(lv + 4);
       const Int count = Int(Count(laterCycle[j]));
       for (Int x = u; x <= last; x += step) {
         uint64_t more = 0;
@@ -1253,7 +1249,7 @@ struct Searcher {
       }
       return false;
     }
-    if (j < 0 || w.pivotIndex[j] >= 0 || (w.linkedCount[lv + 1] > 0 && !w.linksAcceptAll[lv + 1])) {
+    if (j < 0 || w.pivotIndex[j] >= 0 || !w.TakesAll(lv + 1)) {
       return true;
     }
     // Each value the next wheel takes costs a second step, for the wheel
@@ -1261,7 +1257,7 @@ struct Searcher {
     if ((last - u) / kFewValues < step) {
       for (Int x = u; x <= last; x += step) {
         const Int v = a2 + Int(form.mu[j][k]) * x;
-        if (v % form.den[j] == 0 && laterCycle[j].Contains(v / form.den[j])) return true;
+        if (Whole(j, v)) return true;
         ++*steps;
       }
       return false;
@@ -1295,7 +1291,7 @@ struct Searcher {
       uint64_t steps = 1;
       if (w.pivotIndex[t] == form.dimension - 1) {
         steps += 2 * uint64_t(w.count);
-      } else if (w.pivotIndex[t] >= 0 && (w.linkedCount[l] == 0 || w.linksAcceptAll[l])) {
+      } else if (w.pivotIndex[t] >= 0 && w.TakesAll(l)) {
         const uint64_t values = uint64_t(Count(laterCycle[t]));
         steps = values != 0 && subtree[l + 1] > cap / values ? cap : 1 + values * subtree[l + 1];
       }
@@ -1333,14 +1329,14 @@ struct Searcher {
   bool WalkPairs(int lv, const Progression& range, Outer* outer = nullptr) {
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
-    const int after = lv + 3 < w.count && w.pivotIndex[w.wheel[lv + 3]] < 0 ? w.wheel[lv + 3] : -1;
+    const int after = w.DeterminedAt(lv + 3);
     const Progression& us = laterCycle[w.wheel[lv + 1]];
     // Pivot k + 2 right after j, with a determined wheel after it: what its
     // cycle costs is worked out from the numerators of the two wheels after
     // it (see CycleLeadsOn) before anything is visited.
     const bool chain = w.chainAt[lv];
     const int j1 = chain ? w.wheel[lv + 4] : -1;
-    const int j2 = chain && lv + 5 < w.count ? w.wheel[lv + 5] : -1;
+    const int j2 = chain ? w.DeterminedAt(lv + 5) : -1;
     // The part of a numerator from the pivots before k.
     auto before = [&](int t) {
       return outer == nullptr ? part[k][t] : part[k - 1][t] + Int(form.mu[t][k - 1]) * outer->v;
@@ -1350,8 +1346,7 @@ struct Searcher {
     // And one pivot further (see CycleLeadsOn).
     const bool deeper = chain && w.cycleChainAt[lv + 3];
     const int d1 = deeper ? w.wheel[lv + 6] : -1;
-    const int d2 =
-        deeper && lv + 7 < w.count && w.pivotIndex[w.wheel[lv + 7]] < 0 ? w.wheel[lv + 7] : -1;
+    const int d2 = deeper ? w.DeterminedAt(lv + 7) : -1;
     const Int baseD1 = d1 >= 0 ? before(d1) : 0, baseD2 = d2 >= 0 ? before(d2) : 0;
     PairWalk& p = pairWalk[lv];
     if (p.pass != pass) {
@@ -1383,8 +1378,7 @@ struct Searcher {
         if (further && after >= 0) {
           const Int second =
               baseAfter + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
-          if (second % form.den[after] != 0 ||
-              !laterCycle[after].Contains(second / form.den[after])) {
+          if (!Whole(after, second)) {
             further = false;
             ++pending;  // the visit of the wheel after j
           }
@@ -1519,7 +1513,7 @@ struct Searcher {
       skippedAbove = Progression{above, whole.step, whole.last};
     }
     bool done = false;
-    const bool determinedNext = lv + 1 < w.count && w.pivotIndex[w.wheel[lv + 1]] < 0;
+    const bool determinedNext = w.DeterminedAt(lv + 1) >= 0;
     // (Products derived there take every value: the walks first.)
     if (pruning == Pruning::kBounds && (w.pairAt[lv] || w.tripleAt[lv]) && !BoundsOn()) {
       done = true;
@@ -1561,11 +1555,12 @@ struct Searcher {
     if (lines++ == kLinesUnprepared) PrepareLines();
     // Most lines fail on the condition with the largest modulus alone: it
     // leaves one value in a cycle narrower than that modulus.
-    if (prepared && strict->m1 > range.last - range.first) {
-      const Int a = w.pivotIndex[strictTerm] >= 0 ? 0 : part[q][strictTerm];
-      Int r;
-      if (!strict->Solve(a, strictIsWheel ? laterCycle[strictTerm].first : 0, &r) ||
-          range.first + Mod<Int>(r - range.first, strict->m1) > range.last) {
+    Int r0 = 0;
+    if (prepared && lineOrderCount > 0) {
+      const Int m = lineOrder[0].m;
+      if (!LineResidue(0, range.first, &r0) ||
+          (m > range.last - range.first &&
+           range.first + Mod<Int>(r0 - range.first, m) > range.last)) {
         return false;
       }
     }
@@ -1577,7 +1572,7 @@ struct Searcher {
     if (!line.Feasible()) return false;
     Int value;
     if (prepared) {
-      if (!SolvePreparedLine(range.first, line.Low(), line.High(), &value)) return false;
+      if (!SolvePreparedLine(range.first, line.Low(), line.High(), r0, &value)) return false;
       return Complete(lv, value);
     }
     line.Congruence(0, 1, 1, range.first, range.step);
