@@ -105,6 +105,42 @@ struct LpPoint {
 
 LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point);
 
+// A program's arrays in one kind of number S, as the simplex reads them: eq
+// row by row (in machine words where machineFits, and in big numbers for
+// S = BigInt), then rhs per row and the rest per column.
+template <class S>
+struct ProgramArrays {
+  int rows = 0;
+  int cols = 0;
+  bool machineFits = false;
+  const int64_t* machineEq = nullptr;
+  const BigInt* bigEq = nullptr;
+  const S* rhs = nullptr;
+  const S* cost = nullptr;
+  const S* lower = nullptr;
+  const S* upper = nullptr;
+  const char* hasUpper = nullptr;
+};
+
+// The simplex's tables, kept by a caller that solves many programs so that
+// each solve reuses their memory.
+template <class N>
+struct SimplexTables {
+  std::vector<N> cells;
+  std::vector<N> lower;
+  std::vector<N> cost;
+  std::vector<int> basic;
+  std::vector<int> upperOf;
+};
+
+// SolveLinearProgram in machine words alone, spending the same work and
+// reaching the same optimum: x = numerators / *denominator, numerators within
+// kMachineLimit. False when a number outgrew machine words; SolveLinearProgram
+// would then have gone on in big numbers.
+bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work,
+                         SimplexTables<int64_t>* tables, int64_t* numerators, int64_t* denominator,
+                         LpStatus* status);
+
 // Minimises cost . x over whole-number x of the program, cost whole. incumbent,
 // when not empty, is a whole-number point of the program already known; the
 // search returns a best point found in it. Returns false when no whole-number

@@ -22,6 +22,17 @@ struct Machine {
     *out = static_cast<int64_t>(v);
     return true;
   }
+  static bool From(int64_t v, N* out) {
+    *out = v;
+    return v < kMachineLimit && v > -kMachineLimit;
+  }
+  // upper - lower, both within the limit.
+  static bool FromDifference(const BigInt& upper, const BigInt& lower, N* out) {
+    return From(upper - lower, out);
+  }
+  static bool FromDifference(int64_t upper, int64_t lower, N* out) {
+    return From(upper - lower, out);
+  }
   static BigInt Big(N v) { return BigInt(v); }
   // (a b - c d) / den, the division exact.
   static bool MulSubDiv(N a, N b, N c, N d, N den, N* out) {
@@ -51,20 +62,11 @@ struct Machine {
     return x < y ? -1 : x > y ? 1 : 0;
   }
   static uint64_t Size(N) { return 1; }
-  // The equality rows in machine words, converted once per program; null
-  // when an entry does not fit.
-  static const std::vector<N>* Matrix(const LinearProgram& lp) {
-    if (lp.machineState == 0) {
-      lp.machineState = 1;
-      lp.machineEq.resize(lp.eq.cells.size());
-      for (size_t k = 0; k < lp.eq.cells.size(); ++k) {
-        if (!From(lp.eq.cells[k], &lp.machineEq[k])) {
-          lp.machineState = -1;
-          break;
-        }
-      }
-    }
-    return lp.machineState > 0 ? &lp.machineEq : nullptr;
+  // The equality rows; false when they do not fit machine words.
+  template <class S>
+  static bool Matrix(const ProgramArrays<S>& p, const N** eq) {
+    *eq = p.machineEq;
+    return p.machineFits;
   }
 };
 
@@ -72,6 +74,10 @@ struct Exact {
   using N = BigInt;
   static bool From(const BigInt& v, N* out) {
     *out = v;
+    return true;
+  }
+  static bool FromDifference(const BigInt& upper, const BigInt& lower, N* out) {
+    *out = upper - lower;
     return true;
   }
   static BigInt Big(const N& v) { return v; }
@@ -97,7 +103,10 @@ struct Exact {
     const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
     return 16 + 2 * words * words;
   }
-  static const std::vector<N>* Matrix(const LinearProgram& lp) { return &lp.eq.cells; }
+  static bool Matrix(const ProgramArrays<BigInt>& p, const N** eq) {
+    *eq = p.bigEq;
+    return true;
+  }
 };
 
 enum class Outcome { kDone, kOverflow };
@@ -105,14 +114,16 @@ enum class Outcome { kDone, kOverflow };
 template <class A>
 struct Tableau {
   using N = typename A::N;
+  explicit Tableau(SimplexTables<N>* t) : tables(*t) {}
+  SimplexTables<N>& tables;
   int m = 0;    // constraint rows; row m holds the reduced costs
   int rhs = 0;  // the column of the right-hand sides
   int width = 0;
-  std::vector<N> cells;
-  std::vector<int> basic;  // basic variable of each constraint row
-  N den = 1;               // the common denominator
+  N den = 1;  // the common denominator
 
-  N& at(int r, int c) { return cells[size_t(r) * size_t(width) + size_t(c)]; }
+  N& at(int r, int c) { return tables.cells[size_t(r) * size_t(width) + size_t(c)]; }
+  const N& at(int r, int c) const { return tables.cells[size_t(r) * size_t(width) + size_t(c)]; }
+  int Basic(int r) const { return tables.basic[size_t(r)]; }
 
   uint64_t PivotCost() const { return uint64_t(m + 1) * uint64_t(width) * A::Size(den); }
 
@@ -134,7 +145,7 @@ struct Tableau {
       }
     }
     den = lead;
-    basic[size_t(p)] = q;
+    tables.basic[size_t(p)] = q;
     return true;
   }
 
@@ -163,7 +174,7 @@ struct Tableau {
         }
         // rhs_i / a < rhs_leave / a_leave, ties to the smaller basic variable.
         const int cmp = A::CompareProducts(at(i, rhs), at(leave, enter), at(leave, rhs), a);
-        if (cmp < 0 || (cmp == 0 && basic[size_t(i)] < basic[size_t(leave)])) leave = i;
+        if (cmp < 0 || (cmp == 0 && Basic(i) < Basic(leave))) leave = i;
       }
       if (leave < 0) return LpStatus::kUnbounded;
       if (!work->Spend(PivotCost())) return LpStatus::kOutOfWork;
@@ -176,43 +187,47 @@ struct Tableau {
   }
 };
 
-template <class A>
-LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* outcome) {
+// Solves p in A's arithmetic into *tab: on kOptimal the tableau holds the
+// optimum. *outcome is kOverflow when a number outgrew the arithmetic.
+template <class A, class S>
+LpStatus Solve(const ProgramArrays<S>& p, Work* work, Tableau<A>* tabp, Outcome* outcome) {
   using N = typename A::N;
+  Tableau<A>& tab = *tabp;
+  SimplexTables<N>& t = tab.tables;
   *outcome = Outcome::kDone;
   auto overflow = [&] {
     *outcome = Outcome::kOverflow;
     return LpStatus::kOutOfWork;
   };
-  const int n = lp.eq.cols, eqRows = lp.eq.rows;
-  std::vector<int> upperOf;
+  const int n = p.cols, eqRows = p.rows;
+  t.upperOf.clear();
   for (int j = 0; j < n; ++j) {
-    if (!lp.hasUpper[size_t(j)]) continue;
-    if (lp.upper[size_t(j)] < lp.lower[size_t(j)]) return LpStatus::kInfeasible;
-    upperOf.push_back(j);
+    if (!p.hasUpper[j]) continue;
+    if (p.upper[j] < p.lower[j]) return LpStatus::kInfeasible;
+    t.upperOf.push_back(j);
   }
-  const int slacks = int(upperOf.size());
+  const int slacks = int(t.upperOf.size());
   const int firstArtificial = n + slacks;
-  Tableau<A> tab;
   tab.m = eqRows + slacks;
   tab.rhs = firstArtificial + eqRows;
   tab.width = tab.rhs + 1;
-  tab.cells.assign(size_t(tab.m + 1) * size_t(tab.width), N(0));
-  tab.basic.assign(size_t(tab.m), 0);
+  tab.den = 1;
+  t.cells.assign(size_t(tab.m + 1) * size_t(tab.width), N(0));
+  t.basic.assign(size_t(tab.m), 0);
   if (!work->Spend(uint64_t(tab.m + 1) * uint64_t(tab.width))) return LpStatus::kOutOfWork;
   // x = lower + s with s >= 0; equality rows start on an artificial variable.
-  std::vector<N> lower(static_cast<size_t>(n));
+  t.lower.resize(size_t(n));
   for (int j = 0; j < n; ++j) {
-    if (!A::From(lp.lower[size_t(j)], &lower[size_t(j)])) return overflow();
+    if (!A::From(p.lower[j], &t.lower[size_t(j)])) return overflow();
   }
-  const std::vector<N>* eq = A::Matrix(lp);
-  if (eq == nullptr) return overflow();
+  const N* eq;
+  if (!A::Matrix(p, &eq)) return overflow();
   for (int i = 0; i < eqRows; ++i) {
-    const N* row = eq->data() + size_t(i) * size_t(n);
+    const N* row = eq + size_t(i) * size_t(n);
     N b;
-    if (!A::From(lp.rhs[size_t(i)], &b)) return overflow();
+    if (!A::From(p.rhs[i], &b)) return overflow();
     for (int j = 0; j < n; ++j) {
-      if (row[j] != 0 && lower[size_t(j)] != 0 && !A::AddMul(-row[j], lower[size_t(j)], &b)) {
+      if (row[j] != 0 && t.lower[size_t(j)] != 0 && !A::AddMul(-row[j], t.lower[size_t(j)], &b)) {
         return overflow();
       }
     }
@@ -220,15 +235,14 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
     for (int j = 0; j < n; ++j) tab.at(i, j) = negate ? N(-row[j]) : row[j];
     tab.at(i, firstArtificial + i) = 1;
     tab.at(i, tab.rhs) = negate ? N(-b) : b;
-    tab.basic[size_t(i)] = firstArtificial + i;
+    t.basic[size_t(i)] = firstArtificial + i;
   }
   for (int k = 0; k < slacks; ++k) {
-    const int j = upperOf[size_t(k)], row = eqRows + k;
+    const int j = t.upperOf[size_t(k)], row = eqRows + k;
     tab.at(row, j) = 1;
     tab.at(row, n + k) = 1;
-    if (!A::From(lp.upper[size_t(j)] - lp.lower[size_t(j)], &tab.at(row, tab.rhs)))
-      return overflow();
-    tab.basic[size_t(row)] = n + k;
+    if (!A::FromDifference(p.upper[j], p.lower[j], &tab.at(row, tab.rhs))) return overflow();
+    t.basic[size_t(row)] = n + k;
   }
   const N minusOne = -1;
   // Phase 1: minimise the sum of the artificial variables.
@@ -251,7 +265,7 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
     // Artificial variables left in the basis sit at 0: swap them for a real
     // column of their row where there is one (the row is redundant otherwise).
     for (int i = 0; i < tab.m; ++i) {
-      if (tab.basic[size_t(i)] < firstArtificial) continue;
+      if (tab.Basic(i) < firstArtificial) continue;
       int q = -1;
       for (int j = 0; j < firstArtificial && q < 0; ++j) {
         if (tab.at(i, j) != 0) q = j;
@@ -267,15 +281,16 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
     }
   }
   // Phase 2: the reduced costs of the real objective, scaled by den.
-  std::vector<N> cost(static_cast<size_t>(n));
+  t.cost.resize(size_t(n));
   for (int j = 0; j < n; ++j) {
-    if (!A::From(lp.cost[size_t(j)], &cost[size_t(j)])) return overflow();
+    if (!A::From(p.cost[j], &t.cost[size_t(j)])) return overflow();
   }
+  const std::vector<N>& cost = t.cost;
   for (int j = 0; j < firstArtificial; ++j) {
     N z = 0;
     if (j < n && !A::AddMul(tab.den, cost[size_t(j)], &z)) return overflow();
     for (int i = 0; i < tab.m; ++i) {
-      const int b = tab.basic[size_t(i)];
+      const int b = tab.Basic(i);
       if (b < n && cost[size_t(b)] != 0 && tab.at(i, j) != 0 &&
           !A::AddMul(-cost[size_t(b)], tab.at(i, j), &z)) {
         return overflow();
@@ -286,31 +301,91 @@ LpStatus Solve(const LinearProgram& lp, Work* work, LpPoint* point, Outcome* out
   {
     N v = 0;
     for (int i = 0; i < tab.m; ++i) {
-      const int b = tab.basic[size_t(i)];
+      const int b = tab.Basic(i);
       if (b < n && !A::AddMul(-cost[size_t(b)], tab.at(i, tab.rhs), &v)) return overflow();
     }
     tab.at(tab.m, tab.rhs) = v;
   }
-  const LpStatus s = tab.Run(firstArtificial, firstArtificial, work, outcome);
-  if (s != LpStatus::kOptimal) return s;
+  return tab.Run(firstArtificial, firstArtificial, work, outcome);
+}
+
+// The optimum in the tableau as x = numerators / denominator.
+template <class A>
+void ReadPoint(const Tableau<A>& tab, const std::vector<BigInt>& lower, LpPoint* point) {
+  const size_t n = lower.size();
   point->denominator = A::Big(tab.den);
-  point->numerators.assign(size_t(n), BigInt(0));
-  for (int j = 0; j < n; ++j)
-    point->numerators[size_t(j)] = lp.lower[size_t(j)] * point->denominator;
+  point->numerators.assign(n, BigInt(0));
+  for (size_t j = 0; j < n; ++j) point->numerators[j] = lower[j] * point->denominator;
   for (int i = 0; i < tab.m; ++i) {
-    const int b = tab.basic[size_t(i)];
-    if (b < n) point->numerators[size_t(b)] += A::Big(tab.at(i, tab.rhs));
+    const int b = tab.Basic(i);
+    if (size_t(b) < n) point->numerators[size_t(b)] += A::Big(tab.at(i, tab.rhs));
   }
-  return LpStatus::kOptimal;
 }
 
 }  // namespace
 
 LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point) {
+  if (lp.machineState == 0) {
+    // The equality rows in machine words, converted once per program.
+    lp.machineState = 1;
+    lp.machineEq.resize(lp.eq.cells.size());
+    for (size_t k = 0; k < lp.eq.cells.size(); ++k) {
+      if (!Machine::From(lp.eq.cells[k], &lp.machineEq[k])) {
+        lp.machineState = -1;
+        break;
+      }
+    }
+  }
+  ProgramArrays<BigInt> p;
+  p.rows = lp.eq.rows;
+  p.cols = lp.eq.cols;
+  p.machineEq = lp.machineEq.data();
+  p.machineFits = lp.machineState > 0;
+  p.bigEq = lp.eq.cells.data();
+  p.rhs = lp.rhs.data();
+  p.cost = lp.cost.data();
+  p.lower = lp.lower.data();
+  p.upper = lp.upper.data();
+  p.hasUpper = lp.hasUpper.data();
   Outcome outcome;
-  const LpStatus s = Solve<Machine>(lp, work, point, &outcome);
-  if (outcome == Outcome::kDone) return s;
-  return Solve<Exact>(lp, work, point, &outcome);
+  {
+    SimplexTables<int64_t> tables;
+    Tableau<Machine> tab(&tables);
+    const LpStatus s = Solve(p, work, &tab, &outcome);
+    if (outcome == Outcome::kDone) {
+      if (s == LpStatus::kOptimal) ReadPoint(tab, lp.lower, point);
+      return s;
+    }
+  }
+  SimplexTables<BigInt> tables;
+  Tableau<Exact> tab(&tables);
+  const LpStatus s = Solve(p, work, &tab, &outcome);
+  if (s == LpStatus::kOptimal) ReadPoint(tab, lp.lower, point);
+  return s;
+}
+
+bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work,
+                         SimplexTables<int64_t>* tables, int64_t* numerators, int64_t* denominator,
+                         LpStatus* status) {
+  Tableau<Machine> tab(tables);
+  Outcome outcome;
+  *status = Solve(p, work, &tab, &outcome);
+  if (outcome != Outcome::kDone) return false;
+  if (*status != LpStatus::kOptimal) return true;
+  // x = lower + s: numerators = lower den + the basic values of s.
+  for (int j = 0; j < p.cols; ++j) {
+    if (__builtin_mul_overflow(p.lower[j], tab.den, &numerators[j])) return false;
+  }
+  for (int i = 0; i < tab.m; ++i) {
+    const int b = tab.Basic(i);
+    if (b < p.cols && __builtin_add_overflow(numerators[b], tab.at(i, tab.rhs), &numerators[b]))
+      return false;
+  }
+  for (int j = 0; j < p.cols; ++j) {
+    if (numerators[j] >= kMachineLimit || numerators[j] <= -kMachineLimit) return false;
+  }
+  *denominator = tab.den;
+  return true;
 }
 
 }  // namespace varnex::balancing

@@ -10,108 +10,256 @@ namespace varnex::balancing {
 namespace {
 
 // The largest whole number not above num / den, den > 0.
-BigInt FloorDiv(const BigInt& num, const BigInt& den) {
-  BigInt q = num / den;
+template <class N>
+N FloorDiv(const N& num, const N& den) {
+  N q = num / den;
   if (num < 0 && q * den != num) q -= 1;
   return q;
 }
 
-BigInt Dot(const std::vector<BigInt>& a, const std::vector<BigInt>& b) {
-  BigInt s = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != 0 && b[i] != 0) s += a[i] * b[i];
-  }
-  return s;
-}
-
-struct Bounds {
-  std::vector<BigInt> lower;
-  std::vector<BigInt> upper;
+// A node of the search: the bounds of its program and the optimum of its
+// relaxation, x = point / den, with the least whole cost that allows.
+template <class N>
+struct Node {
+  std::vector<N> lower;
+  std::vector<N> upper;
   std::vector<char> hasUpper;
+  std::vector<N> point;
+  N den = 1;
+  N floorCost = 0;
+};
+
+// The search in big numbers: programs solved by SolveLinearProgram, which
+// goes on in big numbers where machine words overflow. Nothing outgrows it.
+class BigNumbers {
+ public:
+  using N = BigInt;
+  explicit BigNumbers(const LinearProgram& root) : lp_(root) {}
+  static bool AddProduct(const N& a, const N& b, N* acc) {
+    if (a != 0 && b != 0) *acc += a * b;
+    return true;
+  }
+  static bool Next(const N& a, N* out) {
+    *out = a + 1;
+    return true;
+  }
+  bool Solve(Node<N>* node, Work* work, LpStatus* status) {
+    lp_.lower.swap(node->lower);
+    lp_.upper.swap(node->upper);
+    lp_.hasUpper.swap(node->hasUpper);
+    LpPoint point;
+    point.numerators.swap(node->point);
+    *status = SolveLinearProgram(lp_, work, &point);
+    lp_.lower.swap(node->lower);
+    lp_.upper.swap(node->upper);
+    lp_.hasUpper.swap(node->hasUpper);
+    node->point.swap(point.numerators);
+    if (*status == LpStatus::kOptimal) node->den = std::move(point.denominator);
+    return true;
+  }
+
+ private:
+  LinearProgram lp_;
+};
+
+// The same search in machine words, reaching the same nodes with the same
+// work while every number fits: a number that reaches kMachineLimit stops it,
+// and the search starts over in big numbers.
+class MachineNumbers {
+ public:
+  using N = int64_t;
+  static bool Fits(const BigInt& v, N* out) {
+    if (v >= kMachineLimit || v <= -kMachineLimit) return false;
+    *out = static_cast<N>(v);
+    return true;
+  }
+  static bool Fits(const std::vector<BigInt>& v, std::vector<N>* out) {
+    out->resize(v.size());
+    for (size_t k = 0; k < v.size(); ++k) {
+      if (!Fits(v[k], &(*out)[k])) return false;
+    }
+    return true;
+  }
+  static bool AddProduct(N a, N b, N* acc) {
+    N x;
+    return !__builtin_mul_overflow(a, b, &x) && !__builtin_add_overflow(*acc, x, acc) &&
+           *acc<kMachineLimit&& * acc> - kMachineLimit;
+  }
+  static bool Next(N a, N* out) {
+    *out = a + 1;
+    return *out < kMachineLimit;
+  }
+  // The program's fixed arrays in machine words; false when one does not fit.
+  bool Take(const LinearProgram& lp) {
+    if (!Fits(lp.eq.cells, &eq_) || !Fits(lp.rhs, &rhs_) || !Fits(lp.cost, &cost_)) return false;
+    arrays_.rows = lp.eq.rows;
+    arrays_.cols = lp.eq.cols;
+    arrays_.machineFits = true;
+    arrays_.machineEq = eq_.data();
+    arrays_.rhs = rhs_.data();
+    arrays_.cost = cost_.data();
+    return true;
+  }
+  bool Solve(Node<N>* node, Work* work, LpStatus* status) {
+    ProgramArrays<N> p = arrays_;
+    p.lower = node->lower.data();
+    p.upper = node->upper.data();
+    p.hasUpper = node->hasUpper.data();
+    node->point.resize(size_t(p.cols));
+    return SolveInMachineWords(p, work, &tables_, node->point.data(), &node->den, status);
+  }
+
+ private:
+  std::vector<N> eq_, rhs_, cost_;
+  ProgramArrays<N> arrays_;
+  SimplexTables<N> tables_;
+};
+
+// Branch and bound over whole numbers in the numbers of Numbers: depth first,
+// each node split on its first fractional coordinate.
+template <class Numbers>
+class WholeSearch {
+ public:
+  using N = typename Numbers::N;
+  WholeSearch(Numbers* numbers, const std::vector<N>& cost, Work* work, bool* proven)
+      : numbers_(*numbers), cost_(cost), work_(*work), proven_(*proven) {}
+
+  // Searches from the bounds in root; incumbent, when not empty, is a whole
+  // point already known, and receives the best found. False when a number
+  // outgrew Numbers (the search is then incomplete).
+  bool Run(Node<N>* root, std::vector<N>* incumbent) {
+    incumbent_ = incumbent;
+    proven_ = true;
+    have_ = !incumbent->empty();
+    if (have_ && !Dot(*incumbent, &best_)) return false;
+    std::vector<Node<N>> stack(1);
+    std::swap(stack[0], *root);
+    size_t depth = Evaluate(&stack[0]) ? 1 : 0;
+    Node<N> node, low, up;
+    auto push = [&](Node<N>* child) {
+      if (depth == stack.size()) stack.emplace_back();
+      std::swap(stack[depth++], *child);
+    };
+    while (!outgrown_ && depth > 0 && proven_) {
+      // Copying bounds and reading the point cost a few steps per term.
+      if (!work_.Spend(4 * cost_.size() + 1)) {
+        proven_ = false;
+        break;
+      }
+      std::swap(node, stack[--depth]);
+      if (have_ && node.floorCost >= best_) continue;
+      size_t split = 0;
+      while (node.point[split] % node.den == 0) ++split;
+      const N down = FloorDiv(node.point[split], node.den);
+      up.lower = node.lower;
+      up.upper = node.upper;
+      up.hasUpper = node.hasUpper;
+      if (!Numbers::Next(down, &up.lower[split])) return false;
+      low.lower.swap(node.lower);
+      low.upper.swap(node.upper);
+      low.hasUpper.swap(node.hasUpper);
+      low.upper[split] = down;
+      low.hasUpper[split] = 1;
+      const bool lowOpen = Evaluate(&low);
+      const bool upOpen = Evaluate(&up);
+      if (outgrown_ || !proven_) break;
+      // The child searched first goes on top: before any whole point is known
+      // the upper one, which leads to one soonest; after, the lower bound.
+      const bool upFirst = upOpen && (!lowOpen || !have_ || up.floorCost < low.floorCost);
+      if (upFirst) {
+        if (lowOpen) push(&low);
+        push(&up);
+      } else {
+        if (upOpen) push(&up);
+        if (lowOpen) push(&low);
+      }
+    }
+    return !outgrown_;
+  }
+
+  bool Found() const { return have_; }
+
+ private:
+  bool Dot(const std::vector<N>& x, N* out) {
+    N s = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+      if (!Numbers::AddProduct(cost_[i], x[i], &s)) return false;
+    }
+    *out = s;
+    return true;
+  }
+
+  // Solves the node's relaxation; false when it is infeasible, or when the
+  // work ran out (proven_ is then false), or a number outgrew Numbers. Whole
+  // optima become the incumbent at once.
+  bool Evaluate(Node<N>* node) {
+    if (outgrown_) return false;
+    LpStatus status;
+    if (!numbers_.Solve(node, &work_, &status)) {
+      outgrown_ = true;
+      return false;
+    }
+    if (status == LpStatus::kOutOfWork) proven_ = false;
+    if (status != LpStatus::kOptimal) return false;
+    N value;
+    if (!Dot(node->point, &value)) {
+      outgrown_ = true;
+      return false;
+    }
+    node->floorCost = -FloorDiv<N>(-value, node->den);
+    // Whole points have whole cost: nothing here beats the best unless its
+    // relaxation goes below it by a whole unit.
+    if (have_ && node->floorCost >= best_) return false;
+    for (const N& x : node->point) {
+      if (x % node->den != 0) return true;
+    }
+    incumbent_->resize(node->point.size());
+    for (size_t j = 0; j < incumbent_->size(); ++j) (*incumbent_)[j] = node->point[j] / node->den;
+    best_ = value / node->den;
+    have_ = true;
+    return false;
+  }
+
+  Numbers& numbers_;
+  const std::vector<N>& cost_;
+  Work& work_;
+  bool& proven_;
+  std::vector<N>* incumbent_ = nullptr;
+  bool have_ = false;
+  N best_ = 0;
+  bool outgrown_ = false;
 };
 
 }  // namespace
 
 bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* incumbent,
                    bool* proven) {
-  *proven = true;
-  bool have = !incumbent->empty();
-  BigInt best = have ? Dot(root.cost, *incumbent) : BigInt(0);
-  LinearProgram lp = root;
-
-  // A node: its bounds, the optimum of its relaxation and the least whole
-  // cost that relaxation allows.
-  struct Node {
-    Bounds bounds;
-    LpPoint point;
-    BigInt floorCost;
-  };
-  // Solves the relaxation within bounds; false when it is infeasible, or
-  // when the work ran out (*proven is then false). Whole optima become the
-  // incumbent at once.
-  auto evaluate = [&](Bounds bounds, Node* node) -> bool {
-    lp.lower = std::move(bounds.lower);
-    lp.upper = std::move(bounds.upper);
-    lp.hasUpper = std::move(bounds.hasUpper);
-    const LpStatus status = SolveLinearProgram(lp, work, &node->point);
-    node->bounds = Bounds{std::move(lp.lower), std::move(lp.upper), std::move(lp.hasUpper)};
-    if (status == LpStatus::kOutOfWork) *proven = false;
-    if (status != LpStatus::kOptimal) return false;
-    const BigInt& den = node->point.denominator;
-    const BigInt value = Dot(root.cost, node->point.numerators);
-    node->floorCost = -FloorDiv(-value, den);
-    // Whole points have whole cost: nothing here beats the best unless its
-    // relaxation goes below it by a whole unit.
-    if (have && node->floorCost >= best) return false;
-    bool whole = true;
-    for (const BigInt& x : node->point.numerators) whole = whole && x % den == 0;
-    if (!whole) return true;
-    incumbent->resize(node->point.numerators.size());
-    for (size_t j = 0; j < incumbent->size(); ++j)
-      (*incumbent)[j] = node->point.numerators[j] / den;
-    best = value / den;
-    have = true;
-    return false;
-  };
-
-  std::vector<Node> stack(1);
-  if (!evaluate(Bounds{root.lower, root.upper, root.hasUpper}, &stack[0])) stack.clear();
-  while (!stack.empty() && *proven) {
-    // Copying bounds and reading the point cost a few steps per term.
-    if (!work->Spend(4 * root.lower.size() + 1)) {
-      *proven = false;
-      break;
+  // Machine words first; where a number outgrows them, the same search again
+  // from the start in big numbers, with the work as it was.
+  MachineNumbers machine;
+  Node<int64_t> machineRoot;
+  std::vector<int64_t> cost, best;
+  if (machine.Take(root) && MachineNumbers::Fits(root.cost, &cost) &&
+      MachineNumbers::Fits(*incumbent, &best) &&
+      MachineNumbers::Fits(root.lower, &machineRoot.lower) &&
+      MachineNumbers::Fits(root.upper, &machineRoot.upper)) {
+    machineRoot.hasUpper = root.hasUpper;
+    const Work start = *work;
+    WholeSearch<MachineNumbers> search(&machine, cost, work, proven);
+    if (search.Run(&machineRoot, &best)) {
+      incumbent->assign(best.begin(), best.end());
+      return search.Found();
     }
-    Node node = std::move(stack.back());
-    stack.pop_back();
-    if (have && node.floorCost >= best) continue;
-    const BigInt& den = node.point.denominator;
-    int split = -1;
-    for (size_t j = 0; j < node.point.numerators.size() && split < 0; ++j) {
-      if (node.point.numerators[j] % den != 0) split = int(j);
-    }
-    const BigInt down = FloorDiv(node.point.numerators[size_t(split)], den);
-    Bounds upBounds = node.bounds;
-    upBounds.lower[size_t(split)] = down + 1;
-    Bounds downBounds = std::move(node.bounds);
-    downBounds.upper[size_t(split)] = down;
-    downBounds.hasUpper[size_t(split)] = 1;
-    Node low, up;
-    const bool lowOpen = evaluate(std::move(downBounds), &low);
-    const bool upOpen = evaluate(std::move(upBounds), &up);
-    if (!*proven) break;
-    // The child searched first goes on top: before any whole point is known
-    // the upper one, which leads to one soonest; after, the lower bound.
-    const bool upFirst = upOpen && (!lowOpen || !have || up.floorCost < low.floorCost);
-    if (upFirst) {
-      if (lowOpen) stack.push_back(std::move(low));
-      stack.push_back(std::move(up));
-    } else {
-      if (upOpen) stack.push_back(std::move(up));
-      if (lowOpen) stack.push_back(std::move(low));
-    }
+    *work = start;
   }
-  return have;
+  BigNumbers big(root);
+  Node<BigInt> bigRoot;
+  bigRoot.lower = root.lower;
+  bigRoot.upper = root.upper;
+  bigRoot.hasUpper = root.hasUpper;
+  WholeSearch<BigNumbers> search(&big, root.cost, work, proven);
+  search.Run(&bigRoot, incumbent);
+  return search.Found();
 }
 
 bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coefficients,
