@@ -133,13 +133,20 @@ struct SimplexTables {
   std::vector<int> upperOf;
 };
 
-// SolveLinearProgram in machine words alone, spending the same work and
-// reaching the same optimum: x = numerators / *denominator, numerators within
-// kMachineLimit. False when a number outgrew machine words; SolveLinearProgram
-// would then have gone on in big numbers.
-bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work,
-                         SimplexTables<int64_t>* tables, int64_t* numerators, int64_t* denominator,
-                         LpStatus* status);
+// The simplex's tables in both kinds of number and a point, kept by a caller
+// that solves many programs.
+struct SimplexScratch {
+  SimplexTables<int64_t> machine;
+  SimplexTables<BigInt> big;
+  LpPoint point;
+};
+
+// SolveLinearProgram for a program given in machine words (and its eq also in
+// big numbers), spending the same work and reaching the same optimum: x =
+// numerators / *denominator. False when that optimum does not fit within
+// kMachineLimit.
+bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work, SimplexScratch* scratch,
+                         int64_t* numerators, int64_t* denominator, LpStatus* status);
 
 // Minimises cost . x over whole-number x of the program, cost whole. incumbent,
 // when not empty, is a whole-number point of the program already known; the

@@ -17,6 +17,7 @@ constexpr int kDegenerateBeforeBland = 30;
 // The arithmetic of the tableau: exact, reporting overflow for machine words.
 struct Machine {
   using N = int64_t;
+  static bool Within(N v) { return v < kMachineLimit && v > -kMachineLimit; }
   static bool From(const BigInt& v, N* out) {
     if (v >= kMachineLimit || v <= -kMachineLimit) return false;
     *out = static_cast<int64_t>(v);
@@ -24,7 +25,7 @@ struct Machine {
   }
   static bool From(int64_t v, N* out) {
     *out = v;
-    return v < kMachineLimit && v > -kMachineLimit;
+    return Within(v);
   }
   // upper - lower, both within the limit.
   static bool FromDifference(const BigInt& upper, const BigInt& lower, N* out) {
@@ -41,20 +42,20 @@ struct Machine {
         __builtin_sub_overflow(x, y, &z)) {
       return false;
     }
-    *out = z / den;
-    return *out<kMachineLimit&& * out> - kMachineLimit;
+    *out = den == 1 ? z : z / den;  // the first pivot of a program divides by 1
+    return Within(*out);
   }
   static bool MulDiv(N a, N b, N den, N* out) {
     N x;
     if (__builtin_mul_overflow(a, b, &x)) return false;
-    *out = x / den;
-    return *out<kMachineLimit&& * out> - kMachineLimit;
+    *out = den == 1 ? x : x / den;
+    return Within(*out);
   }
   // *acc += a b.
   static bool AddMul(N a, N b, N* acc) {
     N x;
     return !__builtin_mul_overflow(a, b, &x) && !__builtin_add_overflow(*acc, x, acc) &&
-           *acc<kMachineLimit&& * acc> - kMachineLimit;
+           Within(*acc);
   }
   // The sign of a b - c d.
   static int CompareProducts(N a, N b, N c, N d) {
@@ -76,8 +77,17 @@ struct Exact {
     *out = v;
     return true;
   }
+  static bool From(int64_t v, N* out) {
+    *out = v;
+    return true;
+  }
   static bool FromDifference(const BigInt& upper, const BigInt& lower, N* out) {
     *out = upper - lower;
+    return true;
+  }
+  static bool FromDifference(int64_t upper, int64_t lower, N* out) {
+    *out = upper;
+    *out -= lower;
     return true;
   }
   static BigInt Big(const N& v) { return v; }
@@ -103,7 +113,8 @@ struct Exact {
     const uint64_t words = v > 1 ? 1 + uint64_t(msb(v)) / 64 : 1;
     return 16 + 2 * words * words;
   }
-  static bool Matrix(const ProgramArrays<BigInt>& p, const N** eq) {
+  template <class S>
+  static bool Matrix(const ProgramArrays<S>& p, const N** eq) {
     *eq = p.bigEq;
     return true;
   }
@@ -310,12 +321,15 @@ LpStatus Solve(const ProgramArrays<S>& p, Work* work, Tableau<A>* tabp, Outcome*
 }
 
 // The optimum in the tableau as x = numerators / denominator.
-template <class A>
-void ReadPoint(const Tableau<A>& tab, const std::vector<BigInt>& lower, LpPoint* point) {
-  const size_t n = lower.size();
+template <class A, class S>
+void ReadPoint(const Tableau<A>& tab, const ProgramArrays<S>& p, LpPoint* point) {
+  const size_t n = size_t(p.cols);
   point->denominator = A::Big(tab.den);
-  point->numerators.assign(n, BigInt(0));
-  for (size_t j = 0; j < n; ++j) point->numerators[j] = lower[j] * point->denominator;
+  point->numerators.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    point->numerators[j] = p.lower[j];
+    point->numerators[j] *= point->denominator;
+  }
   for (int i = 0; i < tab.m; ++i) {
     const int b = tab.Basic(i);
     if (size_t(b) < n) point->numerators[size_t(b)] += A::Big(tab.at(i, tab.rhs));
@@ -353,38 +367,50 @@ LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point)
     Tableau<Machine> tab(&tables);
     const LpStatus s = Solve(p, work, &tab, &outcome);
     if (outcome == Outcome::kDone) {
-      if (s == LpStatus::kOptimal) ReadPoint(tab, lp.lower, point);
+      if (s == LpStatus::kOptimal) ReadPoint(tab, p, point);
       return s;
     }
   }
   SimplexTables<BigInt> tables;
   Tableau<Exact> tab(&tables);
   const LpStatus s = Solve(p, work, &tab, &outcome);
-  if (s == LpStatus::kOptimal) ReadPoint(tab, lp.lower, point);
+  if (s == LpStatus::kOptimal) ReadPoint(tab, p, point);
   return s;
 }
 
-bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work,
-                         SimplexTables<int64_t>* tables, int64_t* numerators, int64_t* denominator,
-                         LpStatus* status) {
-  Tableau<Machine> tab(tables);
+bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work, SimplexScratch* scratch,
+                         int64_t* numerators, int64_t* denominator, LpStatus* status) {
   Outcome outcome;
+  {
+    Tableau<Machine> tab(&scratch->machine);
+    *status = Solve(p, work, &tab, &outcome);
+    if (outcome == Outcome::kDone) {
+      if (*status != LpStatus::kOptimal) return true;
+      // x = lower + s: numerators = lower den + the basic values of s.
+      for (int j = 0; j < p.cols; ++j) {
+        if (__builtin_mul_overflow(p.lower[j], tab.den, &numerators[j])) return false;
+      }
+      for (int i = 0; i < tab.m; ++i) {
+        const int b = tab.Basic(i);
+        if (b < p.cols && __builtin_add_overflow(numerators[b], tab.at(i, tab.rhs), &numerators[b]))
+          return false;
+      }
+      *denominator = tab.den;
+      for (int j = 0; j < p.cols; ++j) {
+        if (!Machine::Within(numerators[j])) return false;
+      }
+      return true;
+    }
+  }
+  // The tableau outgrew machine words; its optimum may still fit them.
+  Tableau<Exact> tab(&scratch->big);
   *status = Solve(p, work, &tab, &outcome);
-  if (outcome != Outcome::kDone) return false;
   if (*status != LpStatus::kOptimal) return true;
-  // x = lower + s: numerators = lower den + the basic values of s.
+  ReadPoint(tab, p, &scratch->point);
+  if (!Machine::From(scratch->point.denominator, denominator)) return false;
   for (int j = 0; j < p.cols; ++j) {
-    if (__builtin_mul_overflow(p.lower[j], tab.den, &numerators[j])) return false;
+    if (!Machine::From(scratch->point.numerators[size_t(j)], &numerators[j])) return false;
   }
-  for (int i = 0; i < tab.m; ++i) {
-    const int b = tab.Basic(i);
-    if (b < p.cols && __builtin_add_overflow(numerators[b], tab.at(i, tab.rhs), &numerators[b]))
-      return false;
-  }
-  for (int j = 0; j < p.cols; ++j) {
-    if (numerators[j] >= kMachineLimit || numerators[j] <= -kMachineLimit) return false;
-  }
-  *denominator = tab.den;
   return true;
 }
 

@@ -96,6 +96,7 @@ class MachineNumbers {
     arrays_.cols = lp.eq.cols;
     arrays_.machineFits = true;
     arrays_.machineEq = eq_.data();
+    arrays_.bigEq = lp.eq.cells.data();
     arrays_.rhs = rhs_.data();
     arrays_.cost = cost_.data();
     return true;
@@ -112,7 +113,7 @@ class MachineNumbers {
  private:
   std::vector<N> eq_, rhs_, cost_;
   ProgramArrays<N> arrays_;
-  SimplexTables<N> tables_;
+  SimplexScratch tables_;
 };
 
 // Branch and bound over whole numbers in the numbers of Numbers: depth first,
