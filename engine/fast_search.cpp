@@ -514,6 +514,11 @@ constexpr int kLinesUnprepared = 16;
 constexpr int kFewValues = 16;
 // Questions to CycleLeadsOn before it is judged whether they pay.
 constexpr uint32_t kChainProbe = 256;
+// BoundPairs, a few dozen products of 128 bits, is asked at a level while it
+// narrows the values there at least once in kPairsYield questions, judged
+// after kPairsProbe of them.
+constexpr uint32_t kPairsProbe = 32;
+constexpr uint32_t kPairsYield = 8;
 // Steps the search goes on for once the search without the bounds would
 // have given up: about a millisecond at most.
 constexpr uint64_t kStepsBeyond = 20000;
@@ -576,6 +581,10 @@ struct Searcher {
   // Per level: how often CycleLeadsOn was asked on behalf of it, and how
   // often the answer was to visit after all. Where that is most of the time
   // the question costs more than it saves, and is no longer asked.
+  // Per level: how often BoundPairs was asked, and how often it narrowed
+  // the values (see kPairsYield).
+  uint32_t pairsAsked[kMaxTerms] = {};
+  uint32_t pairsNarrowed[kMaxTerms] = {};
   uint32_t chainAsked[kMaxTerms] = {};
   uint32_t chainVisited[kMaxTerms] = {};
   // All of those conditions with a modulus above 1, and the last pivot's own
@@ -919,6 +928,64 @@ struct Searcher {
       if (from > *lo) *lo = from;
       if (to < *hi) *hi = to;
       if (*lo > *hi) return false;
+    }
+    if constexpr (sizeof(Int) == sizeof(int64_t)) {
+      if (k + 1 < form.dimension && PairsPay(lv)) {
+        const Int before = *hi - *lo;
+        const bool any = BoundPairs(k, lo, hi);
+        ++pairsAsked[lv];
+        if (!any || *hi - *lo < before) ++pairsNarrowed[lv];
+        return any;
+      }
+    }
+    return true;
+  }
+
+  // Two wheels after the last pivot each confine it to an interval that
+  // moves with pivot k's value v; where the two intervals cannot meet, no
+  // value of the last pivot serves, whatever the pivots between take. Each
+  // wheel j gives c x_q in [low - a v, high - a v] (c > 0, the pivots
+  // between k and q at their extremes); a pair meets only where
+  // (c_i a_j - c_j a_i) v <= c_i high_j - c_j low_i. In 128 bits: products
+  // of a coefficient and a sum of the pivot form.
+  bool PairsPay(int lv) const {
+    return pairsAsked[lv] < kPairsProbe || kPairsYield * pairsNarrowed[lv] >= pairsAsked[lv];
+  }
+
+  bool BoundPairs(int k, Int* lo, Int* hi) {
+    struct Side {
+      __int128 c, a, low, high;
+    };
+    const int q = form.dimension - 1;
+    Side sides[kMaxTerms];
+    int n = 0;
+    for (int i = 0; i < w.lineRangeCount; ++i) {
+      const int j = w.lineRanges[i];
+      const __int128 c = form.mu[j][q];
+      if (c == 0) continue;
+      const __int128 den = form.den[j], known = part[k][j];
+      const __int128 rMin = restMin[j][k + 1] - restMin[j][q];
+      const __int128 rMax = restMax[j][k + 1] - restMax[j][q];
+      const __int128 low = den * laterCycle[j].first - known - rMax;
+      const __int128 high = den * laterCycle[j].last - known - rMin;
+      const __int128 a = form.mu[j][k];
+      sides[n++] = c > 0 ? Side{c, a, low, high} : Side{-c, -a, -high, -low};
+    }
+    ++boundWork;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (i == j) continue;
+        const Side& u = sides[i];
+        const Side& d = sides[j];
+        const __int128 g = u.c * d.a - d.c * u.a;
+        const __int128 h = u.c * d.high - d.c * u.low;
+        // g v <= h; divided out only where that narrows [*lo, *hi].
+        if (g > 0 ? h < g * *hi : g < 0 ? h < g * *lo : h < 0) {
+          if (g > 0) *hi = Int(FloorDiv<__int128>(h, g));
+          if (g < 0) *lo = Int(CeilDiv<__int128>(-h, -g));
+          if (g == 0 || *lo > *hi) return false;
+        }
+      }
     }
     return true;
   }

@@ -377,6 +377,41 @@ TEST(SmallestBalancingTest, OutOfWorkStillPositive) {
   EXPECT_EQ(Show(x), Show(SolveBalance(c).coefficients));
 }
 
+// Where the work runs out, the balancing answered is the best the search had
+// met by then, so it depends on the work each step is counted: the same for
+// numbers in machine words and for numbers that outgrow them part way through
+// (the second case), at each limit.
+TEST(SmallestBalancingTest, OutOfWorkAnswerDependsOnlyOnTheWork) {
+  struct Case {
+    Composition c;
+    uint64_t work;
+    const char* expected;
+  } cases[] = {
+      // One element in fourteen terms: thirteen independent balancings.
+      {{9, 14, 1, {4, 9, 5, 6, 12, 14, 1, 7, 896, 1, 8, 9, 384, 7}},
+       100000,
+       "384,384,384,384,384,384,384,384,384,384,384,384,929,384"},
+      {{9, 14, 1, {4, 9, 5, 6, 12, 14, 1, 7, 896, 1, 8, 9, 384, 7}},
+       1000000,
+       "1,1,1,1,1,1,1,1,1770,1,2,3,4130,2"},
+      {{2, 6, 2, {0, 82234216, 0, 0, 19, 4, 2, 0, 0, 19, 1, 80269823}},
+       20000,
+       "122568802,1,1,1,4328116,3"},
+      {{2, 6, 2, {0, 82234216, 0, 0, 19, 4, 2, 0, 0, 19, 1, 80269823}},
+       100000,
+       "68267679,13,1,1,56265516,1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.work);
+    std::vector<BigInt> x;
+    bool proven = true;
+    ASSERT_TRUE(SmallestBalancing(NullSpaceBasis(k.c), k.work, &x, &proven));
+    EXPECT_FALSE(proven);
+    EXPECT_TRUE(Balances(k.c, x));
+    EXPECT_EQ(Show(x), k.expected);
+  }
+}
+
 // Every vector of n positive whole numbers with sum exactly s, in
 // lexicographic order.
 template <class F>

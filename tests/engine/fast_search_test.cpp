@@ -228,6 +228,25 @@ TEST(FastSearch, BoundsReachTheAnswerOfFamilies) {
   }
 }
 
+// Two wheels after the last pivot, one bounding it from above and one from
+// below as the first pivot grows, leave it no value for any value of the
+// first pivot; neither does that alone. The search settles that no candidate
+// exists where the one without bounds spends its budget.
+TEST(FastSearch, PairsOfLaterWheelsRuleOutWhatNeitherDoesAlone) {
+  const PreparedSearch prepared("C5H5+N38O6=N557+HO97+C8H4+H38C5+H7");
+  Coefficient x[kMaxTerms];
+  SearchOutcome plain, bounded;
+  EXPECT_EQ(FastSearch(prepared.eq, prepared.links, prepared.form, x, kSearchBudget, &plain,
+                       Pruning::kNone),
+            FastResult::kGaveUp);
+  EXPECT_EQ(FastSearch(prepared.eq, prepared.links, prepared.form, x, 10 * kSearchBudget, &plain,
+                       Pruning::kNone),
+            FastResult::kExhausted);
+  EXPECT_EQ(FastSearch(prepared.eq, prepared.links, prepared.form, x, kSearchBudget, &bounded),
+            FastResult::kExhausted);
+  EXPECT_LT(bounded.steps, kSearchBudget / 100);
+}
+
 // Where the bands cannot reach a balancing, the exact one is written; where
 // no balancing has all coefficients positive, code 10.
 TEST(FastSearch, ExactAnswerBeyondTheBands) {
@@ -316,6 +335,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // Many lines of the last pivot, their congruences combined in a fixed
       // order.
       "H16+C8N+C5OS14+C73=C4C3O14+H56+S4C13+C9O2N66",
+      // Two wheels after the last pivot confine it from opposite sides:
+      // together they rule out the first pivot's whole cycle.
+      "C5H5+N38O6=N557+HO97+C8H4+H38C5+H7",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
