@@ -375,6 +375,11 @@ struct Wheels {
   // then pivot k + 1, not the last, and another determined wheel; no
   // product derived from the two in the middle refuses a value (see Cycle).
   bool cycleChainAt[kMaxTerms] = {};
+  // Per level of a pivot k before the last whose derived products take every
+  // value: how many determined wheels follow it that, with their derived
+  // products, do not read pivot k, so that they take the same value whatever
+  // it is (see FixedWheelRefusing).
+  int fixedAfter[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -486,6 +491,20 @@ struct Wheels {
       cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
                          TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
+    }
+    for (int lv = 0; lv < count; ++lv) {
+      const int k = pivotIndex[wheel[lv]];
+      if (k < 0 || k == form.dimension - 1 || !TakesAll(lv)) continue;
+      auto fixed = [&](int l) {
+        if (DeterminedAt(l) < 0 || form.mu[wheel[l]][k] != 0) return false;
+        for (int i = 0; i < linkedCount[l]; ++i) {
+          if (form.mu[linkedAt[l][i]][k] != 0) return false;
+        }
+        return true;
+      };
+      int n = 0;
+      while (fixed(lv + n + 1)) ++n;
+      fixedAfter[lv] = n;
     }
   }
 
@@ -1579,6 +1598,16 @@ struct Searcher {
           whole.first + ((range.last - whole.first) / whole.step + 1) * whole.step;
       skippedAbove = Progression{above, whole.step, whole.last};
     }
+    // Where a wheel that this pivot does not move refuses its value, every
+    // value refuses there after the same steps.
+    if (pruning == Pruning::kBounds && w.fixedAfter[lv] > 0) {
+      const int refusing = FixedWheelRefusing(lv, w.pivotIndex[t]);
+      if (refusing > 0) {
+        if (!Steps(uint64_t(refusing) * uint64_t(Count(range)))) return false;
+        if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
+        return false;
+      }
+    }
     bool done = false;
     const bool determinedNext = w.DeterminedAt(lv + 1) >= 0;
     // (Products derived there take every value: the walks first.)
@@ -1601,6 +1630,21 @@ struct Searcher {
     }
     if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
     return false;
+  }
+
+  // The first of the w.fixedAfter[lv] determined wheels after the level lv
+  // of pivot k that refuses its value once the pivot has left its start,
+  // counted from lv (visiting it is that many steps); 0 when none does. They
+  // and their derived products read pivots 0..k-1 only.
+  int FixedWheelRefusing(int lv, int k) {
+    for (int i = 1; i <= w.fixedAfter[lv]; ++i) {
+      const int t = w.wheel[lv + i];
+      Int v;
+      if (!Eval(t, k, &v) || !laterCycle[t].Contains(v)) return i;
+      x[t] = Coefficient(v);
+      if (!FixLinked(lv + i, true, k)) return i;
+    }
+    return 0;
   }
 
   // The wheel at level lv is the last pivot: the rest of the candidate is a
