@@ -339,8 +339,10 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // together they rule out the first pivot's whole cycle.
       "C5H5+N38O6=N557+HO97+C8H4+H38C5+H7",
       // Determined wheels after a pivot that do not read it refuse every
-      // value of its cycle at the same wheel.
-      "H6+H67+O7+CS6+O9P9N+H43+P4N6=P2S9+O27S9H51+C9N7O68+H58+H",
+      // value of its cycle at the same wheel, many times before the
+      // candidate is found (rows that give up at every budget check less:
+      // a search gives up at its budget whatever it counted on the way).
+      "H3+H67+O7+CS6+O9P2N+H43+P4N3=P2S9+O27S9H51+C9N7O68+H58+H",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
