@@ -340,8 +340,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       "C5H5+N38O6=N557+HO97+C8H4+H38C5+H7",
       // Determined wheels after a pivot that do not read it refuse every
       // value of its cycle at the same wheel, many times before the
-      // candidate is found (rows that give up at every budget check less:
-      // a search gives up at its budget whatever it counted on the way).
+      // candidate is found. (Where a search gives up, a miscount of steps
+      // counted at once only moves where in the tree it stops, not the
+      // steps it reports; a candidate found shows it.)
       "H3+H67+O7+CS6+O9P2N+H43+P4N3=P2S9+O27S9H51+C9N7O68+H58+H",
   };
   for (const char* text : equations) {
