@@ -594,18 +594,21 @@ struct Searcher {
     int pass = -1;  // the pass it was worked out for
     Int n, modulus, target, low, high, byU, byV, residueByU, residueByV;
     Int chainCount;  // values in the cycle of pivot k + 2 (see CycleLeadsOn)
+    // i residueByU = d (mod modulus) holds for d a multiple of g, and then
+    // exactly for i = (d / g) inverse (mod period).
+    Int g, period, inverse;
   };
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
   // Per level: how often CycleLeadsOn was asked on behalf of it, and how
   // often the answer was to visit after all. Where that is most of the time
   // the question costs more than it saves, and is no longer asked.
+  uint32_t chainAsked[kMaxTerms] = {};
+  uint32_t chainVisited[kMaxTerms] = {};
   // Per level: how often BoundPairs was asked, and how often it narrowed
   // the values (see kPairsYield).
   uint32_t pairsAsked[kMaxTerms] = {};
   uint32_t pairsNarrowed[kMaxTerms] = {};
-  uint32_t chainAsked[kMaxTerms] = {};
-  uint32_t chainVisited[kMaxTerms] = {};
   // All of those conditions with a modulus above 1, and the last pivot's own
   // step, in the order a line combines them (largest modulus first), with
   // what combining each needs worked out once: x = rem (mod `before`), the
@@ -1449,18 +1452,32 @@ struct Searcher {
       p.residueByU = Mod<Int>(p.byU, p.modulus);
       p.residueByV = Mod<Int>(p.byV, p.modulus);
       p.chainCount = chain ? Int(Count(laterCycle[w.wheel[lv + 3]])) : 0;
+      p.g = GcdOf<Int>(p.residueByU, p.modulus);
+      p.period = p.modulus / p.g;
+      p.inverse = p.period == 1 ? 0 : Inverse<Int>(p.residueByU / p.g, p.period);
     }
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
-    const Int byU = p.byU, byV = p.byV, residueByU = p.residueByU, residueByV = p.residueByV;
+    const Int byU = p.byU, byV = p.byV, residueByV = p.residueByV;
     Int start = baseJ + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
-    Int startResidue = Mod<Int>(start, modulus);
+    // What the values of pivot k + 1 have to add to the residue of the row's
+    // start to reach j's: target - the start's residue, modulo modulus.
+    Int d = Mod<Int>(target - start, modulus);
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       uint64_t pending = 1;  // steps not spent yet: the visit of pivot k + 1
       bool assigned = false;
-      Int numerator = start, residue = startResidue;
-      for (Int i = 0; i < n; ++i) {
+      // Only the values of pivot k + 1 whose residue is j's are looked at;
+      // each of the others costs the visit of j.
+      Int i = n;
+      if (p.g == 1) {
+        i = p.period == 1 ? 0 : d * p.inverse % p.period;
+      } else if (d % p.g == 0) {
+        i = d / p.g * p.inverse % p.period;
+      }
+      pending += uint64_t(i < n ? i : n);
+      for (; i < n; i += p.period) {
         const Int u = us.first + i * us.step;
-        bool further = residue == target && numerator >= low && numerator <= high;
+        const Int numerator = start + i * byU;
+        bool further = numerator >= low && numerator <= high;
         if (further && after >= 0) {
           const Int second =
               baseAfter + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
@@ -1485,15 +1502,14 @@ struct Searcher {
             pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
           }
         }
-        numerator += byU;
-        residue += residueByU;
-        if (residue >= modulus) residue -= modulus;
+        // The values up to the next one looked at each cost the visit of j.
+        const Int skipped = (i + p.period < n ? p.period : n - i) - 1;
         if (!further) {
-          ++pending;  // the visit of j
+          pending += 1 + uint64_t(skipped);  // the visit of j
           continue;
         }
         if (!Steps(pending)) return false;
-        pending = 0;
+        pending = uint64_t(skipped);
         if (outer != nullptr && !outer->assigned) {
           Assign(k - 1, outer->v);
           if (!FixLinked(lv - 1, true, k)) break;  // never, as below
@@ -1510,8 +1526,8 @@ struct Searcher {
       }
       if (!Steps(pending)) return false;
       start += byV;
-      startResidue += residueByV;
-      if (startResidue >= modulus) startResidue -= modulus;
+      d -= residueByV;
+      if (d < 0) d += modulus;
     }
     return false;
   }
