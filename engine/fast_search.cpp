@@ -597,6 +597,8 @@ struct Searcher {
     // i residueByU = d (mod modulus) holds for d a multiple of g, and then
     // exactly for i = (d / g) inverse (mod period).
     Int g, period, inverse;
+    // From one of those values to the next: pivot k + 1 and j's numerator.
+    Int uStep, numeratorStep;
   };
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
@@ -1455,6 +1457,9 @@ struct Searcher {
       p.g = GcdOf<Int>(p.residueByU, p.modulus);
       p.period = p.modulus / p.g;
       p.inverse = p.period == 1 ? 0 : Inverse<Int>(p.residueByU / p.g, p.period);
+      // (Past the row's end when period > n: never read, kept small.)
+      p.uStep = us.step * std::min(p.period, p.n);
+      p.numeratorStep = p.byU * std::min(p.period, p.n);
     }
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
     const Int byU = p.byU, byV = p.byV, residueByV = p.residueByV;
@@ -1474,9 +1479,8 @@ struct Searcher {
         i = d / p.g * p.inverse % p.period;
       }
       pending += uint64_t(i < n ? i : n);
-      for (; i < n; i += p.period) {
-        const Int u = us.first + i * us.step;
-        const Int numerator = start + i * byU;
+      Int u = us.first + i * us.step, numerator = start + i * byU;
+      for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
         bool further = numerator >= low && numerator <= high;
         if (further && after >= 0) {
           const Int second =
@@ -1503,7 +1507,8 @@ struct Searcher {
           }
         }
         // The values up to the next one looked at each cost the visit of j.
-        const Int skipped = (i + p.period < n ? p.period : n - i) - 1;
+        const Int next = i + p.period;
+        const Int skipped = (next < n ? next : n) - i - 1;
         if (!further) {
           pending += 1 + uint64_t(skipped);  // the visit of j
           continue;
