@@ -101,6 +101,7 @@ class MachineNumbers {
     arrays_.cost = cost_.data();
     return true;
   }
+  const std::vector<N>& Cost() const { return cost_; }
   bool Solve(Node<N>* node, Work* work, LpStatus* status) {
     ProgramArrays<N> p = arrays_;
     p.lower = node->lower.data();
@@ -239,14 +240,13 @@ bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* i
   // from the start in big numbers, with the work as it was.
   MachineNumbers machine;
   Node<int64_t> machineRoot;
-  std::vector<int64_t> cost, best;
-  if (machine.Take(root) && MachineNumbers::Fits(root.cost, &cost) &&
-      MachineNumbers::Fits(*incumbent, &best) &&
+  std::vector<int64_t> best;
+  if (machine.Take(root) && MachineNumbers::Fits(*incumbent, &best) &&
       MachineNumbers::Fits(root.lower, &machineRoot.lower) &&
       MachineNumbers::Fits(root.upper, &machineRoot.upper)) {
     machineRoot.hasUpper = root.hasUpper;
     const Work start = *work;
-    WholeSearch<MachineNumbers> search(&machine, cost, work, proven);
+    WholeSearch<MachineNumbers> search(&machine, machine.Cost(), work, proven);
     if (search.Run(&machineRoot, &best)) {
       incumbent->assign(best.begin(), best.end());
       return search.Found();
