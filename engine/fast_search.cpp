@@ -380,6 +380,10 @@ struct Wheels {
   // products, do not read pivot k, so that they take the same value whatever
   // it is (see FixedWheelRefusing).
   int fixedAfter[kMaxTerms] = {};
+  // Per level of a pivot k before the last: no wheel or derived product
+  // below it reads pivot k, so that every value it takes leads to the same
+  // subtree (see SameSubtrees).
+  bool sameBelow[kMaxTerms] = {};
   // The wheels after the last pivot, the narrowest range they give it first:
   // the largest |mu| / den.
   int lineRanges[kMaxTerms];
@@ -505,6 +509,16 @@ struct Wheels {
       int n = 0;
       while (fixed(lv + n + 1)) ++n;
       fixedAfter[lv] = n;
+    }
+    for (int lv = 0; lv < count; ++lv) {
+      const int k = pivotIndex[wheel[lv]];
+      if (k < 0 || k == form.dimension - 1) continue;
+      bool same = true;
+      for (int l = lv + 1; l < count && same; ++l) {
+        same = pivotIndex[wheel[l]] >= 0 || form.mu[wheel[l]][k] == 0;
+        for (int i = 0; i < linkedCount[l] && same; ++i) same = form.mu[linkedAt[l][i]][k] == 0;
+      }
+      sameBelow[lv] = same;
     }
   }
 
@@ -636,6 +650,8 @@ struct Searcher {
   // The budget of the search without the bounds, less the steps it would at
   // least have spent up to here; and the steps left once that is 0.
   uint64_t plainBudget = 0;
+  // Complete candidates checked so far (see SameSubtrees).
+  uint64_t leaves = 0;
   uint64_t stepsBeyond = kStepsBeyond;
   bool gaveUp = false;
 
@@ -1559,6 +1575,7 @@ struct Searcher {
   bool Visit(int lv, bool moved) {
     if (!Step()) return false;
     if (lv == w.count) {
+      ++leaves;
       return eq.IsBalanced(links.reactants, links.terms, links.elements, x) == 0;
     }
     const int t = w.wheel[lv];
@@ -1629,6 +1646,9 @@ struct Searcher {
         return false;
       }
     }
+    if (pruning == Pruning::kBounds && w.sameBelow[lv] && !BoundsOn()) {
+      return SameSubtrees(lv, known, range, skippedAbove);
+    }
     bool done = false;
     const bool determinedNext = w.DeterminedAt(lv + 1) >= 0;
     // (Products derived there take every value: the walks first.)
@@ -1650,6 +1670,33 @@ struct Searcher {
       }
     }
     if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
+    return false;
+  }
+
+  // The values of pivot k (the wheel at level lv) in range where nothing
+  // below reads it (Wheels::sameBelow), the bounds off: each value its
+  // derived products take leads to the same subtree. Once one has been
+  // searched in vain without reaching a complete candidate (which reads
+  // every term), each of the others costs the same steps, counted at once
+  // while the budgets cannot run out within them.
+  bool SameSubtrees(int lv, int known, const Progression& range, const Progression& skippedAbove) {
+    const int k = w.pivotIndex[w.wheel[lv]];
+    bool same = false;
+    uint64_t cost = 0;
+    for (Coefficient v = range.first; v <= range.last; v += range.step) {
+      Assign(k, v);
+      if (!FixLinked(lv, true, known)) continue;
+      if (same && budget > cost && plainBudget > cost) {
+        Steps(cost);
+        continue;
+      }
+      const uint64_t before = budget, leavesBefore = leaves;
+      if (Visit(lv + 1, true)) return true;
+      if (gaveUp) return false;
+      same = leaves == leavesBefore;
+      cost = before - budget;
+    }
+    if (skippedAbove.first <= skippedAbove.last) Charge(lv, k, skippedAbove);
     return false;
   }
 
@@ -1738,6 +1785,7 @@ struct Searcher {
       }
       FixLinked(l, true, form.dimension);
     }
+    ++leaves;
     return eq.IsBalanced(links.reactants, links.terms, links.elements, x) == 0;
   }
 };

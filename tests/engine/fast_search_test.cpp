@@ -344,6 +344,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // counted at once only moves where in the tree it stops, not the
       // steps it reports; a candidate found shows it.)
       "H3+H67+O7+CS6+O9P2N+H43+P4N3=P2S9+O27S9H51+C9N7O68+H58+H",
+      // Nothing below the first pivot reads it: after one value's subtree,
+      // the others are counted at once, many times before the candidate.
+      "H16+C8N+C5OS14+C73=C4C3O14+H56+S3C13+C9O2N66",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
