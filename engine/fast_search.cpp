@@ -1657,7 +1657,10 @@ struct Searcher {
       if (w.pairAt[lv] ? WalkPairs(lv, range) : WalkTriples(lv, range)) return true;
       if (gaveUp) return false;
     }
-    if (!done && pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
+    // A cycle of one value is visited as it is: there counting costs more
+    // than visiting.
+    const bool single = pruning == Pruning::kBounds && range.first == range.last;
+    if (!done && !single && pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
         (w.linkedCount[lv] > 0 || determinedNext)) {
       if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
       if (gaveUp) return false;
