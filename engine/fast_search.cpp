@@ -981,6 +981,11 @@ struct Searcher {
     return true;
   }
 
+  // Whether Bound still asks BoundPairs at level lv (see kPairsYield).
+  bool PairsPay(int lv) const {
+    return pairsAsked[lv] < kPairsProbe || kPairsYield * pairsNarrowed[lv] >= pairsAsked[lv];
+  }
+
   // Two wheels after the last pivot each confine it to an interval that
   // moves with pivot k's value v; where the two intervals cannot meet, no
   // value of the last pivot serves, whatever the pivots between take. Each
@@ -988,10 +993,6 @@ struct Searcher {
   // between k and q at their extremes); a pair meets only where
   // (c_i a_j - c_j a_i) v <= c_i high_j - c_j low_i. In 128 bits: products
   // of a coefficient and a sum of the pivot form.
-  bool PairsPay(int lv) const {
-    return pairsAsked[lv] < kPairsProbe || kPairsYield * pairsNarrowed[lv] >= pairsAsked[lv];
-  }
-
   bool BoundPairs(int k, Int* lo, Int* hi) {
     struct Side {
       __int128 c, a, low, high;
