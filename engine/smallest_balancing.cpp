@@ -9,6 +9,11 @@ namespace varnex::balancing {
 
 namespace {
 
+// The machine-word search is tried only below a known point of this size:
+// above it, its numbers mostly outgrow 64 bits part way, and starting over
+// costs more than it saved.
+constexpr int64_t kMachineSearchBelow = int64_t(1) << 21;
+
 // The largest whole number not above num / den, den > 0.
 template <class N>
 N FloorDiv(const N& num, const N& den) {
@@ -236,12 +241,16 @@ class WholeSearch {
 
 bool MinimiseWhole(const LinearProgram& root, Work* work, std::vector<BigInt>* incumbent,
                    bool* proven) {
-  // Machine words first; where a number outgrows them, the same search again
-  // from the start in big numbers, with the work as it was.
+  // Machine words first, unless the point known already is so large that
+  // the search would likely outgrow them and start over; where a number
+  // outgrows them, the same search again from the start in big numbers,
+  // with the work as it was.
+  bool small = true;
+  for (const BigInt& x : *incumbent) small = small && abs(x) < kMachineSearchBelow;
   MachineNumbers machine;
   Node<int64_t> machineRoot;
   std::vector<int64_t> best;
-  if (machine.Take(root) && MachineNumbers::Fits(*incumbent, &best) &&
+  if (small && machine.Take(root) && MachineNumbers::Fits(*incumbent, &best) &&
       MachineNumbers::Fits(root.lower, &machineRoot.lower) &&
       MachineNumbers::Fits(root.upper, &machineRoot.upper)) {
     machineRoot.hasUpper = root.hasUpper;
