@@ -1618,7 +1618,10 @@ struct Searcher {
       const int k = w.pivotIndex[t];
       // Where the next wheel is not a pivot, the cycle keeps only the values
       // it accepts (see Cycle): there the bounds cost more than they cut.
-      const bool bound = lv + 1 == w.count || w.pivotIndex[w.wheel[lv + 1]] >= 0;
+      // Wheels that do not read this pivot accept all or none of them, so
+      // the next wheel that counts is the first after those.
+      const int next = lv + 1 + w.fixedAfter[lv];
+      const bool bound = next == w.count || w.pivotIndex[w.wheel[next]] >= 0;
       if (!Settled(lv, k) || !Reachable(lv, k, !moved) || (bound && !Bound(lv, k, &lo, &hi))) {
         Charge(lv, k, whole);
         return false;

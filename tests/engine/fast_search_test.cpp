@@ -347,6 +347,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // Nothing below the first pivot reads it: after one value's subtree,
       // the others are counted at once, many times before the candidate.
       "H16+C8N+C5OS14+C73=C4C3O14+H56+S3C13+C9O2N66",
+      // A pivot followed by a wheel that does not read it: the bounds still
+      // rule out its whole cycle through the wheel after that.
+      "N56O44+N84+C44H30=C63+N15+O21H59O954+N9",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
