@@ -28,11 +28,9 @@ struct Machine {
     return Within(v);
   }
   // upper - lower, both within the limit.
-  static bool FromDifference(const BigInt& upper, const BigInt& lower, N* out) {
-    return From(upper - lower, out);
-  }
-  static bool FromDifference(int64_t upper, int64_t lower, N* out) {
-    return From(upper - lower, out);
+  template <class S>
+  static bool FromDifference(const S& upper, const S& lower, N* out) {
+    return From(S(upper - lower), out);
   }
   static BigInt Big(N v) { return BigInt(v); }
   // (a b - c d) / den, the division exact.
@@ -336,6 +334,18 @@ void ReadPoint(const Tableau<A>& tab, const ProgramArrays<S>& p, LpPoint* point)
   }
 }
 
+// Solves p in machine words and, where a number outgrows them, again in big
+// numbers (the work of both spent); true when *machine holds the result.
+template <class S>
+bool SolveEitherWay(const ProgramArrays<S>& p, Work* work, Tableau<Machine>* machine,
+                    Tableau<Exact>* big, LpStatus* status) {
+  Outcome outcome;
+  *status = Solve(p, work, machine, &outcome);
+  if (outcome == Outcome::kDone) return true;
+  *status = Solve(p, work, big, &outcome);
+  return false;
+}
+
 }  // namespace
 
 LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point) {
@@ -361,55 +371,49 @@ LpStatus SolveLinearProgram(const LinearProgram& lp, Work* work, LpPoint* point)
   p.lower = lp.lower.data();
   p.upper = lp.upper.data();
   p.hasUpper = lp.hasUpper.data();
-  Outcome outcome;
-  {
-    SimplexTables<int64_t> tables;
-    Tableau<Machine> tab(&tables);
-    const LpStatus s = Solve(p, work, &tab, &outcome);
-    if (outcome == Outcome::kDone) {
-      if (s == LpStatus::kOptimal) ReadPoint(tab, p, point);
-      return s;
+  SimplexScratch scratch;
+  Tableau<Machine> machine(&scratch.machine);
+  Tableau<Exact> big(&scratch.big);
+  LpStatus s;
+  const bool inMachineWords = SolveEitherWay(p, work, &machine, &big, &s);
+  if (s == LpStatus::kOptimal) {
+    if (inMachineWords) {
+      ReadPoint(machine, p, point);
+    } else {
+      ReadPoint(big, p, point);
     }
   }
-  SimplexTables<BigInt> tables;
-  Tableau<Exact> tab(&tables);
-  const LpStatus s = Solve(p, work, &tab, &outcome);
-  if (s == LpStatus::kOptimal) ReadPoint(tab, p, point);
   return s;
 }
 
 bool SolveInMachineWords(const ProgramArrays<int64_t>& p, Work* work, SimplexScratch* scratch,
                          int64_t* numerators, int64_t* denominator, LpStatus* status) {
-  Outcome outcome;
-  {
-    Tableau<Machine> tab(&scratch->machine);
-    *status = Solve(p, work, &tab, &outcome);
-    if (outcome == Outcome::kDone) {
-      if (*status != LpStatus::kOptimal) return true;
-      // x = lower + s: numerators = lower den + the basic values of s.
-      for (int j = 0; j < p.cols; ++j) {
-        if (__builtin_mul_overflow(p.lower[j], tab.den, &numerators[j])) return false;
-      }
-      for (int i = 0; i < tab.m; ++i) {
-        const int b = tab.Basic(i);
-        if (b < p.cols && __builtin_add_overflow(numerators[b], tab.at(i, tab.rhs), &numerators[b]))
-          return false;
-      }
-      *denominator = tab.den;
-      for (int j = 0; j < p.cols; ++j) {
-        if (!Machine::Within(numerators[j])) return false;
-      }
-      return true;
-    }
-  }
-  // The tableau outgrew machine words; its optimum may still fit them.
-  Tableau<Exact> tab(&scratch->big);
-  *status = Solve(p, work, &tab, &outcome);
+  Tableau<Machine> machine(&scratch->machine);
+  Tableau<Exact> big(&scratch->big);
+  const bool inMachineWords = SolveEitherWay(p, work, &machine, &big, status);
   if (*status != LpStatus::kOptimal) return true;
-  ReadPoint(tab, p, &scratch->point);
-  if (!Machine::From(scratch->point.denominator, denominator)) return false;
+  if (!inMachineWords) {
+    // The tableau outgrew machine words; its optimum may still fit them.
+    ReadPoint(big, p, &scratch->point);
+    if (!Machine::From(scratch->point.denominator, denominator)) return false;
+    for (int j = 0; j < p.cols; ++j) {
+      if (!Machine::From(scratch->point.numerators[size_t(j)], &numerators[j])) return false;
+    }
+    return true;
+  }
+  // x = lower + s: numerators = lower den + the basic values of s.
   for (int j = 0; j < p.cols; ++j) {
-    if (!Machine::From(scratch->point.numerators[size_t(j)], &numerators[j])) return false;
+    if (__builtin_mul_overflow(p.lower[j], machine.den, &numerators[j])) return false;
+  }
+  for (int i = 0; i < machine.m; ++i) {
+    const int b = machine.Basic(i);
+    if (b < p.cols &&
+        __builtin_add_overflow(numerators[b], machine.at(i, machine.rhs), &numerators[b]))
+      return false;
+  }
+  *denominator = machine.den;
+  for (int j = 0; j < p.cols; ++j) {
+    if (!Machine::Within(numerators[j])) return false;
   }
   return true;
 }

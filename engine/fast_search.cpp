@@ -498,26 +498,19 @@ struct Wheels {
     }
     for (int lv = 0; lv < count; ++lv) {
       const int k = pivotIndex[wheel[lv]];
-      if (k < 0 || k == form.dimension - 1 || !TakesAll(lv)) continue;
-      auto fixed = [&](int l) {
-        if (DeterminedAt(l) < 0 || form.mu[wheel[l]][k] != 0) return false;
-        for (int i = 0; i < linkedCount[l]; ++i) {
-          if (form.mu[linkedAt[l][i]][k] != 0) return false;
-        }
-        return true;
+      if (k < 0 || k == form.dimension - 1) continue;
+      // The wheel at level l or a product derived from it reads pivot k
+      // (no other pivot does).
+      auto reads = [&](int l) {
+        bool any = form.mu[wheel[l]][k] != 0;
+        for (int i = 0; i < linkedCount[l] && !any; ++i) any = form.mu[linkedAt[l][i]][k] != 0;
+        return any;
       };
       int n = 0;
-      while (fixed(lv + n + 1)) ++n;
+      while (TakesAll(lv) && DeterminedAt(lv + n + 1) >= 0 && !reads(lv + n + 1)) ++n;
       fixedAfter[lv] = n;
-    }
-    for (int lv = 0; lv < count; ++lv) {
-      const int k = pivotIndex[wheel[lv]];
-      if (k < 0 || k == form.dimension - 1) continue;
       bool same = true;
-      for (int l = lv + 1; l < count && same; ++l) {
-        same = pivotIndex[wheel[l]] >= 0 || form.mu[wheel[l]][k] == 0;
-        for (int i = 0; i < linkedCount[l] && same; ++i) same = form.mu[linkedAt[l][i]][k] == 0;
-      }
+      for (int l = lv + 1; l < count && same; ++l) same = !reads(l);
       sameBelow[lv] = same;
     }
   }
