@@ -632,6 +632,16 @@ struct Searcher {
   };
   LineCongruence lineOrder[2 * kMaxTerms];
   int lineOrderCount = 0;
+  // The first congruence of the last line solved, kept so that the next
+  // line can move its residue by additions (see FirstResidue).
+  struct RunningResidue {
+    int pass = -1;
+    bool solvable = false;
+    bool stepped = false;  // rStep holds for numerators moving by delta
+    Int a = 0, delta = 0, r = 0, rStep = 0;
+    Int first = 0, firstResidue = 0;  // the range's first value modulo m
+  };
+  RunningResidue running;
   int lineCombinable = 0;  // those before the combined modulus outgrows any range
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
@@ -715,6 +725,59 @@ struct Searcher {
     // The last pivot itself is 0 + 1 * value.
     const Int a = w.pivotIndex[e.term] >= 0 ? 0 : part[form.dimension - 1][e.term];
     return e.c->Solve(a, e.onWheel ? Int(laterCycle[e.term].first) : 0, r);
+  }
+
+  // LineResidue(0, first, r), where lines in a row mostly differ by one
+  // step of one pivot: when the numerator of the first congruence moved by
+  // the same amount as between the two lines before, its residue moves by
+  // the same amount too, with no division.
+  bool FirstResidue(Int first, Int* r) {
+    const LineCongruence& e = lineOrder[0];
+    if (e.c == nullptr || w.pivotIndex[e.term] >= 0) return LineResidue(0, first, r);
+    RunningResidue& run = running;
+    const Int a = part[form.dimension - 1][e.term];
+    const Int delta = a - run.a;
+    if (run.pass == pass && delta == run.delta && (run.stepped || StepResidue(e, delta))) {
+      run.a = a;
+      if (run.solvable) {
+        run.r += run.rStep;
+        if (run.r >= e.m) run.r -= e.m;
+      }
+      *r = run.r;
+      return run.solvable;
+    }
+    const bool solvable = LineResidue(0, first, r);
+    run.pass = pass;
+    run.solvable = solvable;
+    run.stepped = false;
+    run.a = a;
+    run.delta = delta;
+    run.r = solvable ? *r : 0;
+    return solvable;
+  }
+
+  // Sets running.rStep, the move of the first congruence's residue when its
+  // numerator moves by delta: r = (gamma / g) inverse (mod m1), where gamma
+  // goes down by delta. Only a multiple of g keeps the congruence solvable
+  // or not; false for the others.
+  bool StepResidue(const LineCongruence& e, Int delta) {
+    const Int g = e.c->g;
+    if (g != 1 && delta % g != 0) return false;
+    running.rStep = Mod<Int>(-Mod<Int>(delta / g, e.m) * e.c->inverse, e.m);
+    running.stepped = true;
+    return true;
+  }
+
+  // The first value of [first, ...] that is r modulo lineOrder[0].m.
+  Int FirstFrom(Int first, Int r) {
+    RunningResidue& run = running;
+    const Int m = lineOrder[0].m;
+    if (run.first != first) {
+      run.first = first;
+      run.firstResidue = Mod<Int>(first, m);
+    }
+    const Int d = r - run.firstResidue;
+    return first + (d < 0 ? d + m : d);
   }
 
   // The smallest value in [lo, hi] that meets every congruence of lineOrder
@@ -1005,7 +1068,9 @@ struct Searcher {
       const __int128 a = form.mu[j][k];
       sides[n++] = c > 0 ? Side{c, a, low, high} : Side{-c, -a, -high, -low};
     }
-    ++boundWork;
+    // Four pairs checked cost about one evaluation of a bound: with many
+    // wheels after the last pivot the pairs cost far more than one bound.
+    boundWork += 1 + uint64_t(n) * uint64_t(n > 0 ? n - 1 : 0) / 4;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         if (i == j) continue;
@@ -1737,9 +1802,8 @@ struct Searcher {
     Int r0 = 0;
     if (prepared && lineOrderCount > 0) {
       const Int m = lineOrder[0].m;
-      if (!LineResidue(0, range.first, &r0) ||
-          (m > range.last - range.first &&
-           range.first + Mod<Int>(r0 - range.first, m) > range.last)) {
+      if (!FirstResidue(range.first, &r0) ||
+          (m > range.last - range.first && FirstFrom(range.first, r0) > range.last)) {
         return false;
       }
     }
