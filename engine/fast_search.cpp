@@ -1482,6 +1482,59 @@ struct Searcher {
     bool assigned;
   };
 
+  // What WalkPairs at level lv steps by, worked out once a pass.
+  const PairWalk& PreparedPairs(int lv, const Progression& range) {
+    const int k = w.pivotIndex[w.wheel[lv]];
+    const int j = w.wheel[lv + 2];
+    const Progression& us = laterCycle[w.wheel[lv + 1]];
+    const bool chain = w.chainAt[lv];
+    PairWalk& p = pairWalk[lv];
+    if (p.pass != pass) {
+      const Progression& cycle = laterCycle[j];
+      const Int den = form.den[j];
+      p.pass = pass;
+      p.n = Int(Count(us));
+      p.modulus = den * links.addvalue[j];
+      p.target = Mod<Int>(den * cycle.first, p.modulus);
+      p.low = den * cycle.first;
+      p.high = den * cycle.last;
+      p.byU = Int(form.mu[j][k + 1]) * us.step;
+      p.byV = Int(form.mu[j][k]) * range.step;
+      p.residueByU = Mod<Int>(p.byU, p.modulus);
+      p.residueByV = Mod<Int>(p.byV, p.modulus);
+      p.chainCount = chain ? Int(Count(laterCycle[w.wheel[lv + 3]])) : 0;
+      p.g = GcdOf<Int>(p.residueByU, p.modulus);
+      p.period = p.modulus / p.g;
+      p.inverse = p.period == 1 ? 0 : Inverse<Int>(p.residueByU / p.g, p.period);
+      // (Past the row's end when period > n: never read, kept small.)
+      p.uStep = us.step * std::min(p.period, p.n);
+      p.numeratorStep = p.byU * std::min(p.period, p.n);
+    }
+    return p;
+  }
+
+  // The first of the values i = 0..n-1 of pivot k + 1 in a row of the pair
+  // walk whose residue is j's, d the residue still to reach; n when none.
+  static Int FirstOfRow(const PairWalk& p, Int d) {
+    if (p.period == 1) return d == 0 ? 0 : p.n;
+    if (p.n <= kFewValues) {
+      // A few values: looked for by additions.
+      Int r = d;
+      for (Int i = 0; i < p.n; ++i) {
+        if (r == 0) return i;
+        r = r < p.residueByU ? r - p.residueByU + p.modulus : r - p.residueByU;
+      }
+      return p.n;
+    }
+    Int i = p.n;
+    if (p.g == 1) {
+      i = d * p.inverse % p.period;
+    } else if (d % p.g == 0) {
+      i = d / p.g * p.inverse % p.period;
+    }
+    return i < p.n ? i : p.n;
+  }
+
   // The values of pivot k (the wheel at level lv) when the next wheel is
   // pivot k + 1 and the one after it, j, is not a pivot (Wheels::pairAt) and
   // the bounds are off. For each value v, j's numerator over the values u of
@@ -1514,28 +1567,7 @@ struct Searcher {
     const int d1 = deeper ? w.wheel[lv + 6] : -1;
     const int d2 = deeper ? w.DeterminedAt(lv + 7) : -1;
     const Int baseD1 = d1 >= 0 ? before(d1) : 0, baseD2 = d2 >= 0 ? before(d2) : 0;
-    PairWalk& p = pairWalk[lv];
-    if (p.pass != pass) {
-      const Progression& cycle = laterCycle[j];
-      const Int den = form.den[j];
-      p.pass = pass;
-      p.n = Int(Count(us));
-      p.modulus = den * links.addvalue[j];
-      p.target = Mod<Int>(den * cycle.first, p.modulus);
-      p.low = den * cycle.first;
-      p.high = den * cycle.last;
-      p.byU = Int(form.mu[j][k + 1]) * us.step;
-      p.byV = Int(form.mu[j][k]) * range.step;
-      p.residueByU = Mod<Int>(p.byU, p.modulus);
-      p.residueByV = Mod<Int>(p.byV, p.modulus);
-      p.chainCount = chain ? Int(Count(laterCycle[w.wheel[lv + 3]])) : 0;
-      p.g = GcdOf<Int>(p.residueByU, p.modulus);
-      p.period = p.modulus / p.g;
-      p.inverse = p.period == 1 ? 0 : Inverse<Int>(p.residueByU / p.g, p.period);
-      // (Past the row's end when period > n: never read, kept small.)
-      p.uStep = us.step * std::min(p.period, p.n);
-      p.numeratorStep = p.byU * std::min(p.period, p.n);
-    }
+    const PairWalk& p = PreparedPairs(lv, range);
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
     const Int byU = p.byU, byV = p.byV, residueByV = p.residueByV;
     Int start = baseJ + Int(form.mu[j][k]) * range.first + Int(form.mu[j][k + 1]) * us.first;
@@ -1547,12 +1579,7 @@ struct Searcher {
       bool assigned = false;
       // Only the values of pivot k + 1 whose residue is j's are looked at;
       // each of the others costs the visit of j.
-      Int i = n;
-      if (p.g == 1) {
-        i = p.period == 1 ? 0 : d * p.inverse % p.period;
-      } else if (d % p.g == 0) {
-        i = d / p.g * p.inverse % p.period;
-      }
+      Int i = FirstOfRow(p, d);
       pending += uint64_t(i < n ? i : n);
       Int u = us.first + i * us.step, numerator = start + i * byU;
       for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
@@ -1617,15 +1644,53 @@ struct Searcher {
   // bounds off: each value costs the visit of pivot k + 1, whose pair walk
   // then reads pivot k from its value, assigning it only where a value of
   // the walk is visited.
+  //
+  // Where the pair walk has few values in all, whether any of its rows has a
+  // value to look at is worked out first, by additions from the residue its
+  // first row starts from, which each value v moves by the same amount. A
+  // walk without one costs 1 + n steps a row and is counted, not run.
   bool WalkTriples(int lv, const Progression& range) {
     const Progression& middle = laterCycle[w.wheel[lv + 1]];
+    if (middle.first > middle.last) {
+      Steps(uint64_t(Count(range)));  // the visits of pivot k + 1
+      return false;
+    }
+    const PairWalk& p = PreparedPairs(lv + 1, middle);
+    const Int rows = Int(Count(middle));
+    const bool few = rows * p.n <= kFewValues;
+    Int d = 0, byV = 0;
+    if (few) {
+      const int k = w.pivotIndex[w.wheel[lv]];
+      const int j = w.wheel[lv + 3];
+      const Int start = part[k][j] + Int(form.mu[j][k]) * range.first +
+                        Int(form.mu[j][k + 1]) * middle.first +
+                        Int(form.mu[j][k + 2]) * laterCycle[w.wheel[lv + 2]].first;
+      d = Mod<Int>(p.target - start, p.modulus);
+      byV = Mod<Int>(Int(form.mu[j][k]) * range.step, p.modulus);
+    }
+    uint64_t pending = 0;  // steps not spent yet
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      if (!Step()) return false;  // the visit of pivot k + 1
-      if (middle.first > middle.last) continue;
+      ++pending;  // the visit of pivot k + 1
+      if (few) {
+        Int row = d;
+        d = d < byV ? d - byV + p.modulus : d - byV;
+        bool any = false;
+        for (Int r = 0; r < rows && !any; ++r) {
+          any = FirstOfRow(p, row) < p.n;
+          row = row < p.residueByV ? row - p.residueByV + p.modulus : row - p.residueByV;
+        }
+        if (!any) {
+          pending += uint64_t(rows * (1 + p.n));
+          continue;
+        }
+      }
+      if (!Steps(pending)) return false;
+      pending = 0;
       Outer outer{v, false};
       if (WalkPairs(lv + 1, middle, &outer)) return true;
       if (gaveUp) return false;
     }
+    Steps(pending);
     return false;
   }
 

@@ -350,6 +350,11 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // A pivot followed by a wheel that does not read it: the bounds still
       // rule out its whole cycle through the wheel after that.
       "N56O44+N84+C44H30=C63+N15+O21H59O954+N9",
+      // Three pivots in a row whose pair walk has few values: walks with no
+      // value to look at are counted from the residue of their first row,
+      // not run, most of the way to the candidate.
+      "P2O10+H3O5+O8+H8P4+S3O11+S81H4P56+C10P4+O7N5=N32+C28SO6+P23O5+O39H4+S38O2H3+S93+S45+"
+      "S34HS4",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
