@@ -632,6 +632,7 @@ struct Searcher {
   };
   LineCongruence lineOrder[2 * kMaxTerms];
   int lineOrderCount = 0;
+  int lineCombinable = 0;  // those before the combined modulus outgrows any range
   // The first congruence of the last line solved, kept so that the next
   // line can move its residue by additions (see FirstResidue).
   struct RunningResidue {
@@ -642,7 +643,6 @@ struct Searcher {
     Int first = 0, firstResidue = 0;  // the range's first value modulo m
   };
   RunningResidue running;
-  int lineCombinable = 0;  // those before the combined modulus outgrows any range
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
@@ -1574,13 +1574,25 @@ struct Searcher {
     // What the values of pivot k + 1 have to add to the residue of the row's
     // start to reach j's: target - the start's residue, modulo modulus.
     Int d = Mod<Int>(target - start, modulus);
+    uint64_t pending = 0;  // steps not spent yet
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
-      uint64_t pending = 1;  // steps not spent yet: the visit of pivot k + 1
+      ++pending;  // the visit of pivot k + 1
       bool assigned = false;
       // Only the values of pivot k + 1 whose residue is j's are looked at;
       // each of the others costs the visit of j.
       Int i = FirstOfRow(p, d);
       pending += uint64_t(i < n ? i : n);
+      // j's numerator moves one way along the row: where it is out of range
+      // on the same side at the first and the last value looked at, it is at
+      // all of them, and each costs the visit of j.
+      if (i < n) {
+        const Int last = p.period == 1 ? n - 1 : i + (n - 1 - i) / p.period * p.period;
+        const Int from = start + i * byU, to = start + last * byU;
+        if ((from < low && to < low) || (from > high && to > high)) {
+          pending += uint64_t(n - i);
+          i = n;
+        }
+      }
       Int u = us.first + i * us.step, numerator = start + i * byU;
       for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
         bool further = numerator >= low && numerator <= high;
@@ -1631,11 +1643,11 @@ struct Searcher {
         if (FixLinked(lv + 1, true, k + 2) && Visit(lv + 2, true)) return true;
         if (gaveUp) return false;
       }
-      if (!Steps(pending)) return false;
       start += byV;
       d -= residueByV;
       if (d < 0) d += modulus;
     }
+    Steps(pending);
     return false;
   }
 
