@@ -633,16 +633,16 @@ struct Searcher {
   LineCongruence lineOrder[2 * kMaxTerms];
   int lineOrderCount = 0;
   int lineCombinable = 0;  // those before the combined modulus outgrows any range
-  // The first congruence of the last line solved, kept so that the next
-  // line can move its residue by additions (see FirstResidue).
-  struct RunningResidue {
+  // Each congruence of the last line solved, kept so that the next line can
+  // move its residue by additions (see RunningResidue).
+  struct Running {
     int pass = -1;
     bool solvable = false;
     bool stepped = false;  // rStep holds for numerators moving by delta
     Int a = 0, delta = 0, r = 0, rStep = 0;
-    Int first = 0, firstResidue = 0;  // the range's first value modulo m
   };
-  RunningResidue running;
+  Running running[2 * kMaxTerms];
+  Int firstValue = 0, firstResidue = 0;  // a line's first value modulo lineOrder[0].m
   // Constraints and residue sets the bounds have evaluated; past kBoundWork,
   // or once they save too few steps for it (kBoundYield), the bounds are
   // dropped for the rest of the search, which then runs as without them.
@@ -727,17 +727,27 @@ struct Searcher {
     return e.c->Solve(a, e.onWheel ? Int(laterCycle[e.term].first) : 0, r);
   }
 
-  // LineResidue(0, first, r), where lines in a row mostly differ by one
-  // step of one pivot: when the numerator of the first congruence moved by
-  // the same amount as between the two lines before, its residue moves by
-  // the same amount too, with no division.
-  bool FirstResidue(Int first, Int* r) {
-    const LineCongruence& e = lineOrder[0];
-    if (e.c == nullptr || w.pivotIndex[e.term] >= 0) return LineResidue(0, first, r);
-    RunningResidue& run = running;
-    const Int a = part[form.dimension - 1][e.term];
+  // LineResidue(i, first, r), where lines in a row mostly differ by one
+  // step of one pivot: when the numerator of congruence i moved by the same
+  // amount as between the two lines before, its residue moves by the same
+  // amount too, with no division.
+  bool RunningResidue(int i, Int first, Int* r) {
+    const LineCongruence& e = lineOrder[i];
+    Running& run = running[i];
+    if (e.c == nullptr) {  // the own step: first modulo m
+      if (run.pass != pass || run.a != first) {
+        run.pass = pass;
+        run.a = first;
+        run.r = Mod<Int>(first, e.m);
+      }
+      *r = run.r;
+      return true;
+    }
+    // On the last pivot itself the numerator is 0 + 1 * value, the same
+    // for every line of a pass.
+    const Int a = w.pivotIndex[e.term] >= 0 ? 0 : part[form.dimension - 1][e.term];
     const Int delta = a - run.a;
-    if (run.pass == pass && delta == run.delta && (run.stepped || StepResidue(e, delta))) {
+    if (run.pass == pass && delta == run.delta && (run.stepped || StepResidue(e, delta, &run))) {
       run.a = a;
       if (run.solvable) {
         run.r += run.rStep;
@@ -746,7 +756,7 @@ struct Searcher {
       *r = run.r;
       return run.solvable;
     }
-    const bool solvable = LineResidue(0, first, r);
+    const bool solvable = LineResidue(i, first, r);
     run.pass = pass;
     run.solvable = solvable;
     run.stepped = false;
@@ -756,39 +766,38 @@ struct Searcher {
     return solvable;
   }
 
-  // Sets running.rStep, the move of the first congruence's residue when its
+  // Sets run->rStep, the move of the residue of congruence e when its
   // numerator moves by delta: r = (gamma / g) inverse (mod m1), where gamma
   // goes down by delta. Only a multiple of g keeps the congruence solvable
   // or not; false for the others.
-  bool StepResidue(const LineCongruence& e, Int delta) {
+  static bool StepResidue(const LineCongruence& e, Int delta, Running* run) {
     const Int g = e.c->g;
     if (g != 1 && delta % g != 0) return false;
-    running.rStep = Mod<Int>(-Mod<Int>(delta / g, e.m) * e.c->inverse, e.m);
-    running.stepped = true;
+    run->rStep = Mod<Int>(-Mod<Int>(delta / g, e.m) * e.c->inverse, e.m);
+    run->stepped = true;
     return true;
   }
 
   // The first value of [first, ...] that is r modulo lineOrder[0].m.
   Int FirstFrom(Int first, Int r) {
-    RunningResidue& run = running;
     const Int m = lineOrder[0].m;
-    if (run.first != first) {
-      run.first = first;
-      run.firstResidue = Mod<Int>(first, m);
+    if (firstValue != first) {
+      firstValue = first;
+      firstResidue = Mod<Int>(first, m);
     }
-    const Int d = r - run.firstResidue;
+    const Int d = r - firstResidue;
     return first + (d < 0 ? d + m : d);
   }
 
   // The smallest value in [lo, hi] that meets every congruence of lineOrder
   // (x = first of the own step); false when there is none.
   // r0 is the residue of the first congruence (see LineResidue).
-  bool SolvePreparedLine(Int first, Int lo, Int hi, Int r0, Int* value) const {
+  bool SolvePreparedLine(Int first, Int lo, Int hi, Int r0, Int* value) {
     const int n = lineOrderCount;
     Int r[2 * kMaxTerms];
     r[0] = r0;
     for (int i = 1; i < n; ++i) {
-      if (!LineResidue(i, first, &r[i])) return false;
+      if (!RunningResidue(i, first, &r[i])) return false;
     }
     Int rem = n > 0 ? r[0] : 0, mod = n > 0 ? lineOrder[0].m : 1;
     int i = 1;
@@ -1879,7 +1888,7 @@ struct Searcher {
     Int r0 = 0;
     if (prepared && lineOrderCount > 0) {
       const Int m = lineOrder[0].m;
-      if (!FirstResidue(range.first, &r0) ||
+      if (!RunningResidue(0, range.first, &r0) ||
           (m > range.last - range.first && FirstFrom(range.first, r0) > range.last)) {
         return false;
       }
