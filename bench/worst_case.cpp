@@ -183,6 +183,11 @@ int main(int argc, char** argv) {
     gaveUpAfter += FastSearch(eq, links, form, cur, kSearchBudget, &out) == FastResult::kGaveUp;
   }
 
+  // Timed again once the hunt is over, the least of many runs: times taken
+  // while hunting run high (the process's caches hold the other equations).
+  for (Found& f : top) f.us = Time(f.text, 21);
+  std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a.us > b.us; });
+
   std::printf("%ld equations tried, %ld reached the search\n", tried, reached);
   std::printf("of the 20 slowest, the search gave up on %ld without the bounds, %ld with them\n",
               gaveUpBefore, gaveUpAfter);
