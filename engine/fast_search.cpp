@@ -363,6 +363,11 @@ struct Wheels {
   // (not the last), and the one after that is not a pivot; no products
   // derived from the three refuse a value (see WalkPairs).
   bool pairAt[kMaxTerms] = {};
+  // Per level where pairs are walked: how many determined wheels right after
+  // the determined one the walk checks before it visits a value; each after
+  // the first only where no product derived from the one before it refuses
+  // a value.
+  int walkChecks[kMaxTerms] = {};
   // Per level where pairs are walked: the wheel after the determined one is
   // pivot k + 2, not the last, followed by a determined wheel, no product
   // derived from either refusing a value (see CycleLeadsOn).
@@ -495,6 +500,12 @@ struct Wheels {
       cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
                          TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
+      int checks = 0;
+      while (pairAt[lv] && DeterminedAt(lv + 3 + checks) >= 0 &&
+             (checks == 0 || TakesAll(lv + 2 + checks))) {
+        ++checks;
+      }
+      walkChecks[lv] = checks;
     }
     for (int lv = 0; lv < count; ++lv) {
       const int k = pivotIndex[wheel[lv]];
@@ -1557,7 +1568,9 @@ struct Searcher {
   bool WalkPairs(int lv, const Progression& range, Outer* outer = nullptr) {
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
-    const int after = w.DeterminedAt(lv + 3);
+    // The determined wheels after j that refuse a value before it is
+    // visited (Wheels::walkChecks).
+    const int checks = w.walkChecks[lv];
     const Progression& us = laterCycle[w.wheel[lv + 1]];
     // Pivot k + 2 right after j, with a determined wheel after it: what its
     // cycle costs is worked out from the numerators of the two wheels after
@@ -1569,7 +1582,9 @@ struct Searcher {
     auto before = [&](int t) {
       return outer == nullptr ? part[k][t] : part[k - 1][t] + Int(form.mu[t][k - 1]) * outer->v;
     };
-    const Int baseJ = before(j), baseAfter = after >= 0 ? before(after) : 0;
+    const Int baseJ = before(j);
+    Int baseChecked[kMaxTerms];
+    for (int c = 0; c < checks; ++c) baseChecked[c] = before(w.wheel[lv + 3 + c]);
     const Int base1 = j1 >= 0 ? before(j1) : 0, base2 = j2 >= 0 ? before(j2) : 0;
     // And one pivot further (see CycleLeadsOn).
     const bool deeper = chain && w.cycleChainAt[lv + 3];
@@ -1605,12 +1620,13 @@ struct Searcher {
       Int u = us.first + i * us.step, numerator = start + i * byU;
       for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
         bool further = numerator >= low && numerator <= high;
-        if (further && after >= 0) {
-          const Int second =
-              baseAfter + Int(form.mu[after][k]) * v + Int(form.mu[after][k + 1]) * u;
-          if (!Whole(after, second)) {
+        for (int c = 0; further && c < checks; ++c) {
+          const int t = w.wheel[lv + 3 + c];
+          const Int numerator2 =
+              baseChecked[c] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
+          if (!Whole(t, numerator2)) {
             further = false;
-            ++pending;  // the visit of the wheel after j
+            pending += uint64_t(c + 1);  // the visits of the wheels after j up to t
           }
         }
         if (further && chain && ChainPays(lv)) {

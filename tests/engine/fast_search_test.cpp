@@ -355,6 +355,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // not run, most of the way to the candidate.
       "P2O10+H3O5+O8+H8P4+S3O11+S81H4P56+C10P4+O7N5=N32+C28SO6+P23O5+O39H4+S38O2H3+S93+S45+"
       "S34HS4",
+      // Pairs walked with three determined wheels after the determined one,
+      // each checked before a value is visited; most values the last refuses.
+      "N2H7+S7+OC6+N6H7+N8+O3+O7+CNO8=O18C3+OSN6+N6HC3+S+H7O12+H22N3+N4+N",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
