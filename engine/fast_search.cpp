@@ -549,8 +549,13 @@ constexpr uint64_t kBoundYield = 8;
 constexpr int kLinesUnprepared = 16;
 // Values of a cycle few enough to check the wheel after the next one by one.
 constexpr int kFewValues = 16;
-// Questions to CycleLeadsOn before it is judged whether they pay.
+// Questions to CycleLeadsOn before it is judged whether they pay; the
+// judgement weighs the recent ones most (the counts are halved every
+// kChainProbe questions). Where they do not pay, one in kChainRetry is
+// asked all the same, so that a level where they start to pay later in the
+// search (in later bands) asks them again.
 constexpr uint32_t kChainProbe = 256;
+constexpr uint32_t kChainRetry = 16;
 // BoundPairs, a few dozen products of 128 bits, is asked at a level while it
 // narrows the values there at least once in kPairsYield questions, judged
 // after kPairsProbe of them.
@@ -622,9 +627,11 @@ struct Searcher {
   int pass = 0;
   // Per level: how often CycleLeadsOn was asked on behalf of it, and how
   // often the answer was to visit after all. Where that is most of the time
-  // the question costs more than it saves, and is no longer asked.
+  // the question costs more than it saves, and is asked only now and then
+  // (see kChainRetry), counted by chainSkipped.
   uint32_t chainAsked[kMaxTerms] = {};
   uint32_t chainVisited[kMaxTerms] = {};
+  uint32_t chainSkipped[kMaxTerms] = {};
   // Per level: how often BoundPairs was asked, and how often it narrowed
   // the values (see kPairsYield).
   uint32_t pairsAsked[kMaxTerms] = {};
@@ -1391,8 +1398,9 @@ struct Searcher {
   };
 
   // Whether the walk or cycle at level lv still asks CycleLeadsOn.
-  bool ChainPays(int lv) const {
-    return chainAsked[lv] < kChainProbe || 2 * chainVisited[lv] < chainAsked[lv];
+  bool ChainPays(int lv) {
+    if (chainAsked[lv] < kChainProbe || 2 * chainVisited[lv] < chainAsked[lv]) return true;
+    return ++chainSkipped[lv] % kChainRetry == 0;
   }
 
   // CycleLeadsOn asked on behalf of level `from`, counted for ChainPays.
@@ -1401,6 +1409,10 @@ struct Searcher {
     const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps, deeper);
     ++chainAsked[from];
     if (on) ++chainVisited[from];
+    if (chainAsked[from] == 2 * kChainProbe) {
+      chainAsked[from] /= 2;
+      chainVisited[from] /= 2;
+    }
     return on;
   }
 
