@@ -1567,6 +1567,19 @@ struct Searcher {
     return i < p.n ? i : p.n;
   }
 
+  // FirstOfRow, or n where j's numerator, start at the row's first value,
+  // is out of range at every value looked at: it moves one way along the
+  // row, so that is where it is out on the same side at the first and the
+  // last of them.
+  static Int FirstInRange(const PairWalk& p, Int d, Int start) {
+    const Int i = FirstOfRow(p, d);
+    if (i >= p.n) return p.n;
+    const Int last = p.period == 1 ? p.n - 1 : i + (p.n - 1 - i) / p.period * p.period;
+    const Int from = start + i * p.byU, to = start + last * p.byU;
+    const bool out = (from < p.low && to < p.low) || (from > p.high && to > p.high);
+    return out ? p.n : i;
+  }
+
   // The values of pivot k (the wheel at level lv) when the next wheel is
   // pivot k + 1 and the one after it, j, is not a pivot (Wheels::pairAt) and
   // the bounds are off. For each value v, j's numerator over the values u of
@@ -1616,19 +1629,9 @@ struct Searcher {
       bool assigned = false;
       // Only the values of pivot k + 1 whose residue is j's are looked at;
       // each of the others costs the visit of j.
-      Int i = FirstOfRow(p, d);
-      pending += uint64_t(i < n ? i : n);
-      // j's numerator moves one way along the row: where it is out of range
-      // on the same side at the first and the last value looked at, it is at
-      // all of them, and each costs the visit of j.
-      if (i < n) {
-        const Int last = p.period == 1 ? n - 1 : i + (n - 1 - i) / p.period * p.period;
-        const Int from = start + i * byU, to = start + last * byU;
-        if ((from < low && to < low) || (from > high && to > high)) {
-          pending += uint64_t(n - i);
-          i = n;
-        }
-      }
+      // (Where none of them is in j's range, each costs the visit of j.)
+      Int i = FirstInRange(p, d, start);
+      pending += uint64_t(i);
       Int u = us.first + i * us.step, numerator = start + i * byU;
       for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
         bool further = numerator >= low && numerator <= high;
@@ -1688,6 +1691,33 @@ struct Searcher {
     return false;
   }
 
+  // For a pair walk of few values whose first row starts at numerator
+  // `start` with residue d still to reach: whether some value looked at is
+  // in j's range and passes the `checks` wheels from level `from` (their
+  // numerators at the first value checkStart, moving by checkByRow a row
+  // and checkByU a value). Otherwise *refused is what the walk counts for
+  // those wheels: c + 1 visits for a value the wheel c refuses.
+  bool AnyPasses(const PairWalk& p, Int rows, Int d, Int start, int checks, int from,
+                 const Int* checkStart, const Int* checkByRow, const Int* checkByU,
+                 uint64_t* refused) const {
+    for (Int r = 0; r < rows; ++r) {
+      for (Int i = FirstInRange(p, d, start); i < p.n; i += p.period) {
+        const Int numerator = start + i * p.byU;
+        if (numerator < p.low || numerator > p.high) continue;
+        int c = 0;
+        for (; c < checks; ++c) {
+          const Int second = checkStart[c] + r * checkByRow[c] + i * checkByU[c];
+          if (!Whole(w.wheel[from + c], second)) break;
+        }
+        if (c == checks) return true;
+        *refused += uint64_t(c + 1);
+      }
+      d = d < p.residueByV ? d - p.residueByV + p.modulus : d - p.residueByV;
+      start += p.byV;
+    }
+    return false;
+  }
+
   // The values of pivot k (the wheel at level lv) when the next wheel is
   // pivot k + 1 and pairs are walked from there (Wheels::tripleAt), the
   // bounds off: each value costs the visit of pivot k + 1, whose pair walk
@@ -1695,9 +1725,10 @@ struct Searcher {
   // the walk is visited.
   //
   // Where the pair walk has few values in all, whether any of its rows has a
-  // value to look at is worked out first, by additions from the residue its
-  // first row starts from, which each value v moves by the same amount. A
-  // walk without one costs 1 + n steps a row and is counted, not run.
+  // value to look at in j's range is worked out first, by additions from the
+  // numerator and residue its first row starts from, which each value v
+  // moves by the same amount. A walk without one costs 1 + n steps a row and
+  // is counted, not run.
   bool WalkTriples(int lv, const Progression& range) {
     const Progression& middle = laterCycle[w.wheel[lv + 1]];
     if (middle.first > middle.last) {
@@ -1707,29 +1738,47 @@ struct Searcher {
     const PairWalk& p = PreparedPairs(lv + 1, middle);
     const Int rows = Int(Count(middle));
     const bool few = rows * p.n <= kFewValues;
-    Int d = 0, byV = 0;
+    // The first row's start (j's numerator) and its residue still to reach,
+    // and what each value v adds to them; the same for the numerators of
+    // the determined wheels the walk checks after j (Wheels::walkChecks),
+    // with what a row and a value of pivot k + 2 add to those.
+    const int k = w.pivotIndex[w.wheel[lv]];
+    const int checks = w.walkChecks[lv + 1];
+    const Progression& us = laterCycle[w.wheel[lv + 2]];
+    auto numerator = [&](int t) {
+      return part[k][t] + Int(form.mu[t][k]) * range.first + Int(form.mu[t][k + 1]) * middle.first +
+             Int(form.mu[t][k + 2]) * us.first;
+    };
+    Int start = 0, d = 0, startByV = 0, byV = 0;
+    Int checkStart[kMaxTerms], checkByV[kMaxTerms], checkByRow[kMaxTerms], checkByU[kMaxTerms];
     if (few) {
-      const int k = w.pivotIndex[w.wheel[lv]];
       const int j = w.wheel[lv + 3];
-      const Int start = part[k][j] + Int(form.mu[j][k]) * range.first +
-                        Int(form.mu[j][k + 1]) * middle.first +
-                        Int(form.mu[j][k + 2]) * laterCycle[w.wheel[lv + 2]].first;
+      start = numerator(j);
       d = Mod<Int>(p.target - start, p.modulus);
-      byV = Mod<Int>(Int(form.mu[j][k]) * range.step, p.modulus);
+      startByV = Int(form.mu[j][k]) * range.step;
+      byV = Mod<Int>(startByV, p.modulus);
+      for (int c = 0; c < checks; ++c) {
+        const int t = w.wheel[lv + 4 + c];
+        checkStart[c] = numerator(t);
+        checkByV[c] = Int(form.mu[t][k]) * range.step;
+        checkByRow[c] = Int(form.mu[t][k + 1]) * middle.step;
+        checkByU[c] = Int(form.mu[t][k + 2]) * us.step;
+      }
     }
     uint64_t pending = 0;  // steps not spent yet
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       ++pending;  // the visit of pivot k + 1
       if (few) {
-        Int row = d;
+        // Whether some value of the walk passes j and the wheels it checks
+        // (then the walk runs), and otherwise what the walk would count.
+        uint64_t refused = 0;
+        const bool any = AnyPasses(p, rows, d, start, checks, lv + 4, checkStart, checkByRow,
+                                   checkByU, &refused);
         d = d < byV ? d - byV + p.modulus : d - byV;
-        bool any = false;
-        for (Int r = 0; r < rows && !any; ++r) {
-          any = FirstOfRow(p, row) < p.n;
-          row = row < p.residueByV ? row - p.residueByV + p.modulus : row - p.residueByV;
-        }
+        start += startByV;
+        for (int c = 0; c < checks; ++c) checkStart[c] += checkByV[c];
         if (!any) {
-          pending += uint64_t(rows * (1 + p.n));
+          pending += uint64_t(rows * (1 + p.n)) + refused;
           continue;
         }
       }

@@ -358,6 +358,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // Pairs walked with three determined wheels after the determined one,
       // each checked before a value is visited; most values the last refuses.
       "N2H7+S7+OC6+N6H7+N8+O3+O7+CNO8=O18C3+OSN6+N6HC3+S+H7O12+H22N3+N4+N",
+      // The same checks made ahead of a walk of three pivots with few values:
+      // walks where no value passes them are counted, not run.
+      "P3C9+H7C7O14+C2H4+P5P9+S7+H8C4+C6PN2=H7H9S3+P13HC7+S2+P9C4O+C75+O4+O7+H8N9S3",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
