@@ -1343,6 +1343,10 @@ struct Searcher {
     // wheels after that pivot (see CycleLeadsOn) where none of its values
     // goes on; `extra` is what they cost since `next` beyond their own step.
     const bool chain = w.cycleChainAt[lv] && pruning == Pruning::kBounds && !BoundsOn();
+    // And where pivot k + 2 and a determined wheel follow the wheel after
+    // pivot k + 1, the values that wheel takes are followed into the cycle
+    // of pivot k + 2 the same way (see CycleLeadsOn).
+    const bool deeper = chain && w.cycleChainAt[lv + 2];
     uint64_t extra = 0;
     Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
     // Steps for the values taken from next up to before `to`.
@@ -1367,7 +1371,15 @@ struct Searcher {
           const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * u;
           const Int a2 = j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * u;
           uint64_t steps = 0;
-          if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps)) {
+          Deeper further{0, 0};
+          if (deeper) {
+            const int d1 = w.wheel[lv + 5];
+            const int d2 = w.DeterminedAt(lv + 6);
+            further.b1 = part[k][d1] + Int(form.mu[d1][k]) * u;
+            further.b2 = d2 < 0 ? 0 : part[k][d2] + Int(form.mu[d2][k]) * u;
+          }
+          if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps,
+                              deeper ? &further : nullptr)) {
             extra += 1 + steps;  // the visit of pivot k + 1 and its cycle
             continue;
           }
