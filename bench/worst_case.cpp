@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   }
 
   // Timed again once the hunt is over, the least of many runs: times taken
-  // while hunting run high (the process's caches hold the other equations).
+  // while hunting, the least of one or three runs, run high.
   for (Found& f : top) f.us = Time(f.text, 21);
   std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a.us > b.us; });
 

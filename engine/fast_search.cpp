@@ -803,8 +803,7 @@ struct Searcher {
       firstValue = first;
       firstResidue = Mod<Int>(first, m);
     }
-    const Int d = r - firstResidue;
-    return first + (d < 0 ? d + m : d);
+    return first + SubtractMod(r, firstResidue, m);
   }
 
   // The smallest value in [lo, hi] that meets every congruence of lineOrder
@@ -1566,7 +1565,7 @@ struct Searcher {
       Int r = d;
       for (Int i = 0; i < p.n; ++i) {
         if (r == 0) return i;
-        r = r < p.residueByU ? r - p.residueByU + p.modulus : r - p.residueByU;
+        r = SubtractMod(r, p.residueByU, p.modulus);
       }
       return p.n;
     }
@@ -1647,13 +1646,13 @@ struct Searcher {
       Int u = us.first + i * us.step, numerator = start + i * byU;
       for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
         bool further = numerator >= low && numerator <= high;
-        for (int c = 0; further && c < checks; ++c) {
-          const int t = w.wheel[lv + 3 + c];
-          const Int numerator2 =
-              baseChecked[c] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
-          if (!Whole(t, numerator2)) {
+        if (further) {
+          const int c = FirstRefusing(lv + 3, checks, [&](int check, int t) {
+            return baseChecked[check] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
+          });
+          if (c < checks) {
             further = false;
-            pending += uint64_t(c + 1);  // the visits of the wheels after j up to t
+            pending += uint64_t(c + 1);  // the visits of the wheels after j up to the one
           }
         }
         if (further && chain && ChainPays(lv)) {
@@ -1696,11 +1695,19 @@ struct Searcher {
         if (gaveUp) return false;
       }
       start += byV;
-      d -= residueByV;
-      if (d < 0) d += modulus;
+      d = SubtractMod(d, residueByV, modulus);
     }
     Steps(pending);
     return false;
+  }
+
+  // Of the `checks` determined wheels from level `from`, the first that
+  // refuses its numerator, numerator(c, wheel); `checks` when none does.
+  template <typename Numerator>
+  int FirstRefusing(int from, int checks, Numerator numerator) const {
+    int c = 0;
+    while (c < checks && Whole(w.wheel[from + c], numerator(c, w.wheel[from + c]))) ++c;
+    return c;
   }
 
   // For a pair walk of few values whose first row starts at numerator
@@ -1716,15 +1723,13 @@ struct Searcher {
       for (Int i = FirstInRange(p, d, start); i < p.n; i += p.period) {
         const Int numerator = start + i * p.byU;
         if (numerator < p.low || numerator > p.high) continue;
-        int c = 0;
-        for (; c < checks; ++c) {
-          const Int second = checkStart[c] + r * checkByRow[c] + i * checkByU[c];
-          if (!Whole(w.wheel[from + c], second)) break;
-        }
+        const int c = FirstRefusing(from, checks, [&](int check, int) {
+          return checkStart[check] + r * checkByRow[check] + i * checkByU[check];
+        });
         if (c == checks) return true;
         *refused += uint64_t(c + 1);
       }
-      d = d < p.residueByV ? d - p.residueByV + p.modulus : d - p.residueByV;
+      d = SubtractMod(d, p.residueByV, p.modulus);
       start += p.byV;
     }
     return false;
@@ -1739,8 +1744,8 @@ struct Searcher {
   // Where the pair walk has few values in all, whether any of its rows has a
   // value to look at in j's range is worked out first, by additions from the
   // numerator and residue its first row starts from, which each value v
-  // moves by the same amount. A walk without one costs 1 + n steps a row and
-  // is counted, not run.
+  // moves by the same amount. A walk without one is counted, not run: 1 + n
+  // steps a row, and the visits of the wheels after j it checks.
   bool WalkTriples(int lv, const Progression& range) {
     const Progression& middle = laterCycle[w.wheel[lv + 1]];
     if (middle.first > middle.last) {
@@ -1786,7 +1791,7 @@ struct Searcher {
         uint64_t refused = 0;
         const bool any = AnyPasses(p, rows, d, start, checks, lv + 4, checkStart, checkByRow,
                                    checkByU, &refused);
-        d = d < byV ? d - byV + p.modulus : d - byV;
+        d = SubtractMod(d, byV, p.modulus);
         start += startByV;
         for (int c = 0; c < checks; ++c) checkStart[c] += checkByV[c];
         if (!any) {

@@ -48,6 +48,12 @@ constexpr Int Mod(Int a, Int m) {
   return r < 0 ? r + m : r;
 }
 
+// a - b modulo m, for a and b in 0..m-1: no division.
+template <typename Int>
+constexpr Int SubtractMod(Int a, Int b, Int m) {
+  return a < b ? a - b + m : a - b;
+}
+
 // Rounded towards minus and plus infinity, for b > 0.
 template <typename Int>
 constexpr Int FloorDiv(Int a, Int b) {
