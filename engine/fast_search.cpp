@@ -380,6 +380,12 @@ struct Wheels {
   // then pivot k + 1, not the last, and another determined wheel; no
   // product derived from the two in the middle refuses a value (see Cycle).
   bool cycleChainAt[kMaxTerms] = {};
+  // Per level: how many pivot cycles in a row, from there two levels apart,
+  // are as cycleChainAt says (see CycleLeadsOn), and the two wheels after
+  // each pivot k + 1 + d they reach, at levels lv + 3 + 2 d and lv + 4 + 2 d
+  // (-1 where the second is not a determined wheel).
+  int chainDepth[kMaxTerms] = {};
+  int chainWheel[kMaxTerms][kMaxTerms];
   // Per level of a pivot k before the last whose derived products take every
   // value: how many determined wheels follow it that, with their derived
   // products, do not read pivot k, so that they take the same value whatever
@@ -500,6 +506,10 @@ struct Wheels {
       cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
                          TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
+      chainDepth[lv] = cycleChainAt[lv] ? 1 + (lv + 2 < count ? chainDepth[lv + 2] : 0) : 0;
+      for (int i = 0; i < 2 * chainDepth[lv]; ++i) {
+        chainWheel[lv][i] = i % 2 == 0 ? wheel[lv + 3 + i] : DeterminedAt(lv + 3 + i);
+      }
       int checks = 0;
       while (pairAt[lv] && DeterminedAt(lv + 3 + checks) >= 0 &&
              (checks == 0 || TakesAll(lv + 2 + checks))) {
@@ -1343,9 +1353,10 @@ struct Searcher {
     // goes on; `extra` is what they cost since `next` beyond their own step.
     const bool chain = w.cycleChainAt[lv] && pruning == Pruning::kBounds && !BoundsOn();
     // And where pivot k + 2 and a determined wheel follow the wheel after
-    // pivot k + 1, the values that wheel takes are followed into the cycle
-    // of pivot k + 2 the same way (see CycleLeadsOn).
-    const bool deeper = chain && w.cycleChainAt[lv + 2];
+    // pivot k + 1, and so on, the values that wheel takes are followed into
+    // the cycle of pivot k + 2 and those after it the same way (see
+    // CycleLeadsOn).
+    const int depth = chain ? w.chainDepth[lv + 2] : 0;
     uint64_t extra = 0;
     Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
     // Steps for the values taken from next up to before `to`.
@@ -1370,15 +1381,13 @@ struct Searcher {
           const Int a1 = part[k][j1] + Int(form.mu[j1][k]) * u;
           const Int a2 = j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * u;
           uint64_t steps = 0;
-          Deeper further{0, 0};
-          if (deeper) {
-            const int d1 = w.wheel[lv + 5];
-            const int d2 = w.DeterminedAt(lv + 6);
-            further.b1 = part[k][d1] + Int(form.mu[d1][k]) * u;
-            further.b2 = d2 < 0 ? 0 : part[k][d2] + Int(form.mu[d2][k]) * u;
+          Deeper further;
+          further.depth = depth;
+          for (int i = 0; i < 2 * depth; ++i) {
+            const int t = w.chainWheel[lv + 2][i];
+            further.b[i] = t < 0 ? 0 : part[k][t] + Int(form.mu[t][k]) * u;
           }
-          if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps,
-                              deeper ? &further : nullptr)) {
+          if (!CountedLeadsOn(lv, lv + 2, k + 1, chainCount, a1, a2, &steps, further)) {
             extra += 1 + steps;  // the visit of pivot k + 1 and its cycle
             continue;
           }
@@ -1403,9 +1412,12 @@ struct Searcher {
   // pivots before k: true when some value goes on past those wheels and has
   // to be visited; otherwise *steps is what the values cost.
   // The parts, from the pivots before some pivot k, of the numerators of the
-  // two wheels after pivot k + 1 (see CycleLeadsOn).
+  // two wheels after each of the pivots k + 1, ..., k + depth (see
+  // CycleLeadsOn): b[2 d] and b[2 d + 1] for pivot k + 1 + d, 0 for a wheel
+  // that is not there.
   struct Deeper {
-    Int b1, b2;
+    Int b[kMaxTerms];
+    int depth = 0;
   };
 
   // Whether the walk or cycle at level lv still asks CycleLeadsOn.
@@ -1416,8 +1428,8 @@ struct Searcher {
 
   // CycleLeadsOn asked on behalf of level `from`, counted for ChainPays.
   bool CountedLeadsOn(int from, int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
-                      const Deeper* deeper = nullptr) {
-    const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps, deeper);
+                      const Deeper& deeper) {
+    const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps, &deeper);
     ++chainAsked[from];
     if (on) ++chainVisited[from];
     if (chainAsked[from] == 2 * kChainProbe) {
@@ -1428,12 +1440,12 @@ struct Searcher {
   }
 
   //
-  // With `deeper` (the same parts for the two wheels after pivot k + 1,
-  // where pivot k + 1 follows the next wheel as Wheels::cycleChainAt says),
-  // the values the next wheel takes are followed into the cycle of pivot
-  // k + 1 the same way, instead of being visited.
+  // With `deeper` (the same parts for the wheels after pivots k + 1, ...,
+  // k + depth, depth at most Wheels::chainDepth[lv]), the values the
+  // next wheel takes are followed into the cycle of pivot k + 1 the same
+  // way, and so on, instead of being visited.
   bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
-                    const Deeper* deeper = nullptr) const {
+                    const Deeper* deeper) const {
     const Progression& range = laterCycle[w.wheel[lv]];
     *steps = uint64_t(n);
     if (n == 0) return false;
@@ -1443,17 +1455,24 @@ struct Searcher {
       return false;
     }
     const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
-    if (deeper != nullptr && w.cycleChainAt[lv]) {
+    if (deeper != nullptr && deeper->depth > 0) {
       // Each value the next wheel takes costs the visit of pivot k + 1 and
       // its cycle.
-      const int j1 = w.wheel[lv + 3];
-      const int j2 = w.DeterminedAt(lv + 4);
+      const int* t = w.chainWheel[lv];
+      const int parts = 2 * deeper->depth;
       const Int count = Int(Count(laterCycle[j]));
+      Deeper further;
+      further.depth = deeper->depth - 1;
       for (Int x = u; x <= last; x += step) {
         uint64_t more = 0;
-        const Int c1 = deeper->b1 + Int(form.mu[j1][k]) * x;
-        const Int c2 = j2 < 0 ? 0 : deeper->b2 + Int(form.mu[j2][k]) * x;
-        if (CycleLeadsOn(lv + 2, k + 1, count, c1, c2, &more)) return true;
+        const Int c1 = deeper->b[0] + Int(form.mu[t[0]][k]) * x;
+        const Int c2 = t[1] < 0 ? 0 : deeper->b[1] + Int(form.mu[t[1]][k]) * x;
+        for (int i = 2; i < parts; ++i) {
+          further.b[i - 2] = t[i] < 0 ? 0 : deeper->b[i] + Int(form.mu[t[i]][k]) * x;
+        }
+        if (CycleLeadsOn(lv + 2, k + 1, count, c1, c2, &more, parts > 2 ? &further : nullptr)) {
+          return true;
+        }
         *steps += 1 + more;
       }
       return false;
@@ -1622,11 +1641,14 @@ struct Searcher {
     Int baseChecked[kMaxTerms];
     for (int c = 0; c < checks; ++c) baseChecked[c] = before(w.wheel[lv + 3 + c]);
     const Int base1 = j1 >= 0 ? before(j1) : 0, base2 = j2 >= 0 ? before(j2) : 0;
-    // And one pivot further (see CycleLeadsOn).
-    const bool deeper = chain && w.cycleChainAt[lv + 3];
-    const int d1 = deeper ? w.wheel[lv + 6] : -1;
-    const int d2 = deeper ? w.DeterminedAt(lv + 7) : -1;
-    const Int baseD1 = d1 >= 0 ? before(d1) : 0, baseD2 = d2 >= 0 ? before(d2) : 0;
+    // And the pivots further on (see CycleLeadsOn).
+    Deeper further2;
+    further2.depth = chain ? w.chainDepth[lv + 3] : 0;
+    const int* deeperWheel = w.chainWheel[lv + 3];
+    Int baseDeeper[kMaxTerms];
+    for (int i = 0; i < 2 * further2.depth; ++i) {
+      baseDeeper[i] = deeperWheel[i] < 0 ? 0 : before(deeperWheel[i]);
+    }
     const PairWalk& p = PreparedPairs(lv, range);
     const Int n = p.n, modulus = p.modulus, target = p.target, low = p.low, high = p.high;
     const Int byU = p.byU, byV = p.byV, residueByV = p.residueByV;
@@ -1659,14 +1681,12 @@ struct Searcher {
           const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
           const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
-          Deeper further2{0, 0};
-          if (deeper) {
-            further2.b1 = baseD1 + Int(form.mu[d1][k]) * v + Int(form.mu[d1][k + 1]) * u;
-            further2.b2 =
-                d2 < 0 ? 0 : baseD2 + Int(form.mu[d2][k]) * v + Int(form.mu[d2][k + 1]) * u;
+          for (int i = 0; i < 2 * further2.depth; ++i) {
+            const int t = deeperWheel[i];
+            further2.b[i] =
+                t < 0 ? 0 : baseDeeper[i] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
           }
-          if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps,
-                              deeper ? &further2 : nullptr)) {
+          if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps, further2)) {
             further = false;
             pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
           }

@@ -361,6 +361,9 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // The same checks made ahead of a walk of three pivots with few values:
       // walks where no value passes them are counted, not run.
       "P3C9+H7C7O14+C2H4+P5P9+S7+H8C4+C6PN2=H7H9S3+P13HC7+S2+P9C4O+C75+O4+O7+H8N9S3",
+      // A pair walk whose count of the pivot cycle after it follows the
+      // values on through two more pivots' cycles.
+      "H5HO9+O2N6C5+S4N5H9+HO4+S+HC4=S6+C5S3+N6+H5N5O6+O4H8C6+O8H4+O7C3+O8C4+C22+C8",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
