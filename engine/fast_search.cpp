@@ -380,10 +380,14 @@ struct Wheels {
   // then pivot k + 1, not the last, and another determined wheel; no
   // product derived from the two in the middle refuses a value (see Cycle).
   bool cycleChainAt[kMaxTerms] = {};
-  // Per level: how many pivot cycles in a row, from there two levels apart,
-  // are as cycleChainAt says (see CycleLeadsOn), and the two wheels after
-  // each pivot k + 1 + d they reach, at levels lv + 3 + 2 d and lv + 4 + 2 d
-  // (-1 where the second is not a determined wheel).
+  // Per level: the wheel there is a pivot k followed by `gap` (1 or 2)
+  // determined wheels, then pivot k + 1, not the last, and another
+  // determined wheel, no product derived from those in between or from
+  // pivot k + 1 refusing a value; 0 otherwise (see CycleLeadsOn).
+  int chainGap[kMaxTerms] = {};
+  // Per level: how many such pivots follow one another from there, and the
+  // two wheels after each pivot k + 1 + d they reach (the second -1 where
+  // it is not a determined wheel).
   int chainDepth[kMaxTerms] = {};
   int chainWheel[kMaxTerms][kMaxTerms];
   // Per level of a pivot k before the last whose derived products take every
@@ -506,9 +510,17 @@ struct Wheels {
       cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
                          TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
-      chainDepth[lv] = cycleChainAt[lv] ? 1 + (lv + 2 < count ? chainDepth[lv + 2] : 0) : 0;
-      for (int i = 0; i < 2 * chainDepth[lv]; ++i) {
-        chainWheel[lv][i] = i % 2 == 0 ? wheel[lv + 3 + i] : DeterminedAt(lv + 3 + i);
+      chainGap[lv] = cycleChainAt[lv] ? 1
+                     : k >= 0 && determined(1) && determined(2) && pivot(3, 1) && determined(4) &&
+                             TakesAll(lv + 1) && TakesAll(lv + 2) && TakesAll(lv + 3)
+                         ? 2
+                         : 0;
+      if (chainGap[lv] > 0) {
+        const int next = lv + chainGap[lv] + 1;  // pivot k + 1
+        chainDepth[lv] = 1 + (next < count ? chainDepth[next] : 0);
+        chainWheel[lv][0] = wheel[next + 1];
+        chainWheel[lv][1] = DeterminedAt(next + 2);
+        for (int i = 2; i < 2 * chainDepth[lv]; ++i) chainWheel[lv][i] = chainWheel[next][i - 2];
       }
       int checks = 0;
       while (pairAt[lv] && DeterminedAt(lv + 3 + checks) >= 0 &&
@@ -1405,12 +1417,6 @@ struct Searcher {
     return false;
   }
 
-  // The later cycle of pivot k (the wheel at level lv, not the last pivot,
-  // its next wheel determined, no product derived from it refusing a value),
-  // n values, as Cycle counts it with the bounds off, given a1 and a2, the
-  // parts of the numerators of the next wheel and the one after it from the
-  // pivots before k: true when some value goes on past those wheels and has
-  // to be visited; otherwise *steps is what the values cost.
   // The parts, from the pivots before some pivot k, of the numerators of the
   // two wheels after each of the pivots k + 1, ..., k + depth (see
   // CycleLeadsOn): b[2 d] and b[2 d + 1] for pivot k + 1 + d, 0 for a wheel
@@ -1439,11 +1445,17 @@ struct Searcher {
     return on;
   }
 
+  // The later cycle of pivot k (the wheel at level lv, not the last pivot,
+  // its next wheel determined, no product derived from it refusing a value),
+  // n values, as Cycle counts it with the bounds off, given a1 and a2, the
+  // parts of the numerators of the next wheel and the one after it from the
+  // pivots before k: true when some value goes on past those wheels and has
+  // to be visited; otherwise *steps is what the values cost.
   //
   // With `deeper` (the same parts for the wheels after pivots k + 1, ...,
   // k + depth, depth at most Wheels::chainDepth[lv]), the values the
-  // next wheel takes are followed into the cycle of pivot k + 1 the same
-  // way, and so on, instead of being visited.
+  // wheels up to pivot k + 1 take are followed into its cycle the same way,
+  // and so on, instead of being visited.
   bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
                     const Deeper* deeper) const {
     const Progression& range = laterCycle[w.wheel[lv]];
@@ -1457,23 +1469,30 @@ struct Searcher {
     const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
     if (deeper != nullptr && deeper->depth > 0) {
       // Each value the next wheel takes costs the visit of pivot k + 1 and
-      // its cycle.
+      // its cycle; where a second determined wheel comes between, the visit
+      // of that wheel, and only the values it takes go on.
+      const int gap = w.chainGap[lv];
       const int* t = w.chainWheel[lv];
       const int parts = 2 * deeper->depth;
-      const Int count = Int(Count(laterCycle[j]));
+      const Int count = Int(Count(laterCycle[w.wheel[lv + gap + 1]]));
       Deeper further;
       further.depth = deeper->depth - 1;
       for (Int x = u; x <= last; x += step) {
+        if (gap == 2 && !Whole(j, a2 + Int(form.mu[j][k]) * x)) {
+          ++*steps;
+          continue;
+        }
         uint64_t more = 0;
         const Int c1 = deeper->b[0] + Int(form.mu[t[0]][k]) * x;
         const Int c2 = t[1] < 0 ? 0 : deeper->b[1] + Int(form.mu[t[1]][k]) * x;
         for (int i = 2; i < parts; ++i) {
           further.b[i - 2] = t[i] < 0 ? 0 : deeper->b[i] + Int(form.mu[t[i]][k]) * x;
         }
-        if (CycleLeadsOn(lv + 2, k + 1, count, c1, c2, &more, parts > 2 ? &further : nullptr)) {
+        if (CycleLeadsOn(lv + gap + 1, k + 1, count, c1, c2, &more,
+                         parts > 2 ? &further : nullptr)) {
           return true;
         }
-        *steps += 1 + more;
+        *steps += uint64_t(gap) + more;
       }
       return false;
     }
