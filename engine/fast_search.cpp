@@ -642,8 +642,8 @@ struct Searcher {
     // i residueByU = d (mod modulus) holds for d a multiple of g, and then
     // exactly for i = (d / g) inverse (mod period).
     Int g, period, inverse;
-    // From one of those values to the next: pivot k + 1 and j's numerator.
-    Int uStep, numeratorStep;
+    // From one of those values to the next: j's numerator.
+    Int numeratorStep;
   };
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
@@ -1588,7 +1588,6 @@ struct Searcher {
       p.period = p.modulus / p.g;
       p.inverse = p.period == 1 ? 0 : Inverse<Int>(p.residueByU / p.g, p.period);
       // (Past the row's end when period > n: never read, kept small.)
-      p.uStep = us.step * std::min(p.period, p.n);
       p.numeratorStep = p.byU * std::min(p.period, p.n);
     }
     return p;
@@ -1679,46 +1678,40 @@ struct Searcher {
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       ++pending;  // the visit of pivot k + 1
       bool assigned = false;
-      // Only the values of pivot k + 1 whose residue is j's are looked at;
-      // each of the others costs the visit of j.
-      // (Where none of them is in j's range, each costs the visit of j.)
-      Int i = FirstInRange(p, d, start);
-      pending += uint64_t(i);
-      Int u = us.first + i * us.step, numerator = start + i * byU;
-      for (; i < n; i += p.period, u += p.uStep, numerator += p.numeratorStep) {
-        bool further = numerator >= low && numerator <= high;
-        if (further) {
-          const int c = FirstRefusing(lv + 3, checks, [&](int check, int t) {
-            return baseChecked[check] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
-          });
-          if (c < checks) {
-            further = false;
-            pending += uint64_t(c + 1);  // the visits of the wheels after j up to the one
-          }
+      // Every value of pivot k + 1 costs the visit of j; those before
+      // `charged` are in pending already.
+      Int charged = 0;
+      // Only the values of pivot k + 1 whose residue is j's are looked at.
+      // (Where none of them is in j's range, none is.)
+      Int i = FirstInRange(p, d, start), numerator = start + i * byU;
+      for (; i < n; i += p.period, numerator += p.numeratorStep) {
+        if (numerator < low || numerator > high) continue;
+        const Int u = us.first + i * us.step;
+        const int c = FirstRefusing(lv + 3, checks, [&](int check, int t) {
+          return baseChecked[check] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
+        });
+        if (c < checks) {
+          pending += uint64_t(c + 1);  // the visits of the wheels after j up to the one
+          continue;
         }
-        if (further && chain && ChainPays(lv)) {
+        if (chain && ChainPays(lv)) {
           const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
           const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
-          for (int i = 0; i < 2 * further2.depth; ++i) {
-            const int t = deeperWheel[i];
-            further2.b[i] =
-                t < 0 ? 0 : baseDeeper[i] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
+          for (int x = 0; x < 2 * further2.depth; ++x) {
+            const int t = deeperWheel[x];
+            further2.b[x] =
+                t < 0 ? 0 : baseDeeper[x] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;
           }
           if (!CountedLeadsOn(lv, lv + 3, k + 2, p.chainCount, a1, a2, &steps, further2)) {
-            further = false;
             pending += 1 + steps;  // the visit of pivot k + 2 and its cycle
+            continue;
           }
         }
-        // The values up to the next one looked at each cost the visit of j.
-        const Int next = i + p.period;
-        const Int skipped = (next < n ? next : n) - i - 1;
-        if (!further) {
-          pending += 1 + uint64_t(skipped);  // the visit of j
-          continue;
-        }
+        pending += uint64_t(i - charged);
         if (!Steps(pending)) return false;
-        pending = uint64_t(skipped);
+        pending = 0;
+        charged = i + 1;
         if (outer != nullptr && !outer->assigned) {
           Assign(k - 1, outer->v);
           if (!FixLinked(lv - 1, true, k)) break;  // never, as below
@@ -1733,6 +1726,7 @@ struct Searcher {
         if (FixLinked(lv + 1, true, k + 2) && Visit(lv + 2, true)) return true;
         if (gaveUp) return false;
       }
+      pending += uint64_t(n - charged);
       start += byV;
       d = SubtractMod(d, residueByV, modulus);
     }
