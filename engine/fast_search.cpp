@@ -648,9 +648,10 @@ struct Searcher {
   PairWalk pairWalk[kMaxTerms];
   int pass = 0;
   // Per level: how often CycleLeadsOn was asked on behalf of it, and how
-  // often the answer was to visit after all. Where that is most of the time
-  // the question costs more than it saves, and is asked only now and then
-  // (see kChainRetry), counted by chainSkipped.
+  // often the answer was to visit after all. Where that is three times in
+  // four or more, the question costs more than it saves (a "no" saves the
+  // visits it answers for, a "visit" repeats the work it did), and is asked
+  // only now and then (see kChainRetry), counted by chainSkipped.
   uint32_t chainAsked[kMaxTerms] = {};
   uint32_t chainVisited[kMaxTerms] = {};
   uint32_t chainSkipped[kMaxTerms] = {};
@@ -1428,7 +1429,7 @@ struct Searcher {
 
   // Whether the walk or cycle at level lv still asks CycleLeadsOn.
   bool ChainPays(int lv) {
-    if (chainAsked[lv] < kChainProbe || 2 * chainVisited[lv] < chainAsked[lv]) return true;
+    if (chainAsked[lv] < kChainProbe || 4 * chainVisited[lv] < 3 * chainAsked[lv]) return true;
     return ++chainSkipped[lv] % kChainRetry == 0;
   }
 
