@@ -380,16 +380,18 @@ struct Wheels {
   // then pivot k + 1, not the last, and another determined wheel; no
   // product derived from the two in the middle refuses a value (see Cycle).
   bool cycleChainAt[kMaxTerms] = {};
-  // Per level: the wheel there is a pivot k followed by `gap` (1 or 2)
-  // determined wheels, then pivot k + 1, not the last, and another
-  // determined wheel, no product derived from those in between or from
-  // pivot k + 1 refusing a value; 0 otherwise (see CycleLeadsOn).
+  // Per level: the wheel there is a pivot k followed by `gap` determined
+  // wheels, then pivot k + 1, not the last, and another determined wheel, no
+  // product derived from those in between or from pivot k + 1 refusing a
+  // value; 0 otherwise (see CycleLeadsOn).
   int chainGap[kMaxTerms] = {};
-  // Per level: how many such pivots follow one another from there, and the
-  // two wheels after each pivot k + 1 + d they reach (the second -1 where
-  // it is not a determined wheel).
-  int chainDepth[kMaxTerms] = {};
+  // Per level where chainGap is set: the wheels whose numerators
+  // CycleLeadsOn follows beyond the two after pivot k, in level order: the
+  // determined wheels before pivot k + 1 from the third on, the two wheels
+  // after pivot k + 1 (the second -1 where it is not a determined wheel),
+  // and so on for pivot k + 2 where chainGap is set at pivot k + 1.
   int chainWheel[kMaxTerms][kMaxTerms];
+  int chainParts[kMaxTerms] = {};
   // Per level of a pivot k before the last whose derived products take every
   // value: how many determined wheels follow it that, with their derived
   // products, do not read pivot k, so that they take the same value whatever
@@ -510,17 +512,17 @@ struct Wheels {
       cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
                          TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
-      chainGap[lv] = cycleChainAt[lv] ? 1
-                     : k >= 0 && determined(1) && determined(2) && pivot(3, 1) && determined(4) &&
-                             TakesAll(lv + 1) && TakesAll(lv + 2) && TakesAll(lv + 3)
-                         ? 2
-                         : 0;
-      if (chainGap[lv] > 0) {
-        const int next = lv + chainGap[lv] + 1;  // pivot k + 1
-        chainDepth[lv] = 1 + (next < count ? chainDepth[next] : 0);
-        chainWheel[lv][0] = wheel[next + 1];
-        chainWheel[lv][1] = DeterminedAt(next + 2);
-        for (int i = 2; i < 2 * chainDepth[lv]; ++i) chainWheel[lv][i] = chainWheel[next][i - 2];
+      int gap = 0;
+      while (k >= 0 && determined(gap + 1) && TakesAll(lv + gap + 1)) ++gap;
+      if (gap > 0 && pivot(gap + 1, 1) && TakesAll(lv + gap + 1) && determined(gap + 2)) {
+        const int next = lv + gap + 1;  // pivot k + 1
+        chainGap[lv] = gap;
+        int n = 0;
+        for (int l = lv + 3; l <= lv + gap; ++l) chainWheel[lv][n++] = wheel[l];
+        chainWheel[lv][n++] = wheel[next + 1];
+        chainWheel[lv][n++] = DeterminedAt(next + 2);
+        for (int i = 0; i < chainParts[next]; ++i) chainWheel[lv][n++] = chainWheel[next][i];
+        chainParts[lv] = n;
       }
       int checks = 0;
       while (pairAt[lv] && DeterminedAt(lv + 3 + checks) >= 0 &&
@@ -1369,7 +1371,7 @@ struct Searcher {
     // pivot k + 1, and so on, the values that wheel takes are followed into
     // the cycle of pivot k + 2 and those after it the same way (see
     // CycleLeadsOn).
-    const int depth = chain ? w.chainDepth[lv + 2] : 0;
+    const int parts = chain ? w.chainParts[lv + 2] : 0;
     uint64_t extra = 0;
     Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
     // Steps for the values taken from next up to before `to`.
@@ -1395,8 +1397,7 @@ struct Searcher {
           const Int a2 = j2 < 0 ? 0 : part[k][j2] + Int(form.mu[j2][k]) * u;
           uint64_t steps = 0;
           Deeper further;
-          further.depth = depth;
-          for (int i = 0; i < 2 * depth; ++i) {
+          for (int i = 0; i < parts; ++i) {
             const int t = w.chainWheel[lv + 2][i];
             further.b[i] = t < 0 ? 0 : part[k][t] + Int(form.mu[t][k]) * u;
           }
@@ -1419,12 +1420,10 @@ struct Searcher {
   }
 
   // The parts, from the pivots before some pivot k, of the numerators of the
-  // two wheels after each of the pivots k + 1, ..., k + depth (see
-  // CycleLeadsOn): b[2 d] and b[2 d + 1] for pivot k + 1 + d, 0 for a wheel
-  // that is not there.
+  // wheels Wheels::chainWheel lists for the level of pivot k, 0 for a wheel
+  // that is not there (see CycleLeadsOn).
   struct Deeper {
     Int b[kMaxTerms];
-    int depth = 0;
   };
 
   // Whether the walk or cycle at level lv still asks CycleLeadsOn.
@@ -1453,8 +1452,7 @@ struct Searcher {
   // pivots before k: true when some value goes on past those wheels and has
   // to be visited; otherwise *steps is what the values cost.
   //
-  // With `deeper` (the same parts for the wheels after pivots k + 1, ...,
-  // k + depth, depth at most Wheels::chainDepth[lv]), the values the
+  // With `deeper`, where Wheels::chainGap is set at level lv, the values the
   // wheels up to pivot k + 1 take are followed into its cycle the same way,
   // and so on, instead of being visited.
   bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
@@ -1468,29 +1466,39 @@ struct Searcher {
       return false;
     }
     const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
-    if (deeper != nullptr && deeper->depth > 0) {
-      // Each value the next wheel takes costs the visit of pivot k + 1 and
-      // its cycle; where a second determined wheel comes between, the visit
-      // of that wheel, and only the values it takes go on.
-      const int gap = w.chainGap[lv];
+    const int gap = w.chainGap[lv];
+    if (deeper != nullptr && gap > 0) {
+      // Each value the determined wheels after pivot k take costs their
+      // visits, the visit of pivot k + 1 and its cycle; the first of the
+      // others that refuses a value costs the visits up to its own.
       const int* t = w.chainWheel[lv];
-      const int parts = 2 * deeper->depth;
-      const Int count = Int(Count(laterCycle[w.wheel[lv + gap + 1]]));
+      const int between = gap - 2;  // their parts first in `deeper`, if any
+      const int parts = w.chainParts[lv];
+      const int next = lv + gap + 1;
+      const Int count = Int(Count(laterCycle[w.wheel[next]]));
       Deeper further;
-      further.depth = deeper->depth - 1;
       for (Int x = u; x <= last; x += step) {
-        if (gap == 2 && !Whole(j, a2 + Int(form.mu[j][k]) * x)) {
-          ++*steps;
-          continue;
+        if (gap >= 2) {
+          if (!Whole(j, a2 + Int(form.mu[j][k]) * x)) {
+            ++*steps;
+            continue;
+          }
+          int c = 0;
+          while (c < between && Whole(t[c], deeper->b[c] + Int(form.mu[t[c]][k]) * x)) ++c;
+          if (c < between) {
+            *steps += uint64_t(c + 2);
+            continue;
+          }
         }
+        const int at = between > 0 ? between : 0;  // the two wheels after pivot k + 1
         uint64_t more = 0;
-        const Int c1 = deeper->b[0] + Int(form.mu[t[0]][k]) * x;
-        const Int c2 = t[1] < 0 ? 0 : deeper->b[1] + Int(form.mu[t[1]][k]) * x;
-        for (int i = 2; i < parts; ++i) {
-          further.b[i - 2] = t[i] < 0 ? 0 : deeper->b[i] + Int(form.mu[t[i]][k]) * x;
+        const Int c1 = deeper->b[at] + Int(form.mu[t[at]][k]) * x;
+        const Int c2 = t[at + 1] < 0 ? 0 : deeper->b[at + 1] + Int(form.mu[t[at + 1]][k]) * x;
+        for (int i = at + 2; i < parts; ++i) {
+          further.b[i - at - 2] = t[i] < 0 ? 0 : deeper->b[i] + Int(form.mu[t[i]][k]) * x;
         }
-        if (CycleLeadsOn(lv + gap + 1, k + 1, count, c1, c2, &more,
-                         parts > 2 ? &further : nullptr)) {
+        if (CycleLeadsOn(next, k + 1, count, c1, c2, &more,
+                         w.chainGap[next] > 0 ? &further : nullptr)) {
           return true;
         }
         *steps += uint64_t(gap) + more;
@@ -1662,10 +1670,10 @@ struct Searcher {
     const Int base1 = j1 >= 0 ? before(j1) : 0, base2 = j2 >= 0 ? before(j2) : 0;
     // And the pivots further on (see CycleLeadsOn).
     Deeper further2;
-    further2.depth = chain ? w.chainDepth[lv + 3] : 0;
+    const int deeperParts = chain ? w.chainParts[lv + 3] : 0;
     const int* deeperWheel = w.chainWheel[lv + 3];
     Int baseDeeper[kMaxTerms];
-    for (int i = 0; i < 2 * further2.depth; ++i) {
+    for (int i = 0; i < deeperParts; ++i) {
       baseDeeper[i] = deeperWheel[i] < 0 ? 0 : before(deeperWheel[i]);
     }
     const PairWalk& p = PreparedPairs(lv, range);
@@ -1699,7 +1707,7 @@ struct Searcher {
           const Int a1 = base1 + Int(form.mu[j1][k]) * v + Int(form.mu[j1][k + 1]) * u;
           const Int a2 = j2 < 0 ? 0 : base2 + Int(form.mu[j2][k]) * v + Int(form.mu[j2][k + 1]) * u;
           uint64_t steps = 0;
-          for (int x = 0; x < 2 * further2.depth; ++x) {
+          for (int x = 0; x < deeperParts; ++x) {
             const int t = deeperWheel[x];
             further2.b[x] =
                 t < 0 ? 0 : baseDeeper[x] + Int(form.mu[t][k]) * v + Int(form.mu[t][k + 1]) * u;

@@ -364,8 +364,10 @@ TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
       // A pair walk whose count of the pivot cycle after it follows the
       // values on through two more pivots' cycles.
       "H5HO9+O2N6C5+S4N5H9+HO4+S+HC4=S6+C5S3+N6+H5N5O6+O4H8C6+O8H4+O7C3+O8C4+C22+C8",
-      // The same count through two determined wheels between two pivots.
+      // The same count through two determined wheels between two pivots,
+      // and through three.
       "O6C9S4+C9HC7+N8C6+S6C2+C8+S6+N7C9+OS3+C9S2=S2OC3+S4SH+O+N7S2C10+S7+C62N8H4+C4+C21H6+H4+H33",
+      "O2H+P2N3+H4+C6O2H5+C8S6+C6+C4P6N8=S2H2+H5O6P9+H2N8C8+C14NS7+H2P9S5+P+N9+SN5+N63+N2",
   };
   for (const char* text : equations) {
     SCOPED_TRACE(text);
