@@ -376,14 +376,10 @@ struct Wheels {
   // one, the pivot after it; no product derived from it refuses a value (see
   // WalkTriples).
   bool tripleAt[kMaxTerms] = {};
-  // Per level: the wheel there is a pivot followed by a determined wheel,
-  // then pivot k + 1, not the last, and another determined wheel; no
-  // product derived from the two in the middle refuses a value (see Cycle).
-  bool cycleChainAt[kMaxTerms] = {};
   // Per level: the wheel there is a pivot k followed by `gap` determined
   // wheels, then pivot k + 1, not the last, and another determined wheel, no
   // product derived from those in between or from pivot k + 1 refusing a
-  // value; 0 otherwise (see CycleLeadsOn).
+  // value; 0 otherwise (see CycleLeadsOn, and Cycle where the gap is 1).
   int chainGap[kMaxTerms] = {};
   // Per level where chainGap is set: the wheels whose numerators
   // CycleLeadsOn follows beyond the two after pivot k, in level order: the
@@ -509,8 +505,6 @@ struct Wheels {
       pairAt[lv] =
           pivot(1, 1) && determined(2) && TakesAll(lv) && TakesAll(lv + 1) && TakesAll(lv + 2);
       chainAt[lv] = pairAt[lv] && pivot(3, 2) && determined(4) && TakesAll(lv + 3);
-      cycleChainAt[lv] = k >= 0 && determined(1) && pivot(2, 1) && determined(3) &&
-                         TakesAll(lv + 1) && TakesAll(lv + 2);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
       int gap = 0;
       while (k >= 0 && determined(gap + 1) && TakesAll(lv + gap + 1)) ++gap;
@@ -1366,11 +1360,10 @@ struct Searcher {
     // values the next wheel takes are counted from the numerators of the two
     // wheels after that pivot (see CycleLeadsOn) where none of its values
     // goes on; `extra` is what they cost since `next` beyond their own step.
-    const bool chain = w.cycleChainAt[lv] && pruning == Pruning::kBounds && !BoundsOn();
-    // And where pivot k + 2 and a determined wheel follow the wheel after
-    // pivot k + 1, and so on, the values that wheel takes are followed into
-    // the cycle of pivot k + 2 and those after it the same way (see
-    // CycleLeadsOn).
+    const bool chain = w.chainGap[lv] == 1 && pruning == Pruning::kBounds && !BoundsOn();
+    // And where pivot k + 2 follows after determined wheels again, and so
+    // on, the values those take are followed into the cycles of pivot k + 2
+    // and the pivots after it the same way (see CycleLeadsOn).
     const int parts = chain ? w.chainParts[lv + 2] : 0;
     uint64_t extra = 0;
     Int chainCount = -1;  // values in the cycle of pivot k + 1, once needed
@@ -1472,7 +1465,9 @@ struct Searcher {
       // visits, the visit of pivot k + 1 and its cycle; the first of the
       // others that refuses a value costs the visits up to its own.
       const int* t = w.chainWheel[lv];
-      const int between = gap - 2;  // their parts first in `deeper`, if any
+      // The determined wheels between after the first two: their parts come
+      // first in `deeper`, then those of the two wheels after pivot k + 1.
+      const int between = gap > 2 ? gap - 2 : 0;
       const int parts = w.chainParts[lv];
       const int next = lv + gap + 1;
       const Int count = Int(Count(laterCycle[w.wheel[next]]));
@@ -1490,7 +1485,7 @@ struct Searcher {
             continue;
           }
         }
-        const int at = between > 0 ? between : 0;  // the two wheels after pivot k + 1
+        const int at = between;
         uint64_t more = 0;
         const Int c1 = deeper->b[at] + Int(form.mu[t[at]][k]) * x;
         const Int c2 = t[at + 1] < 0 ? 0 : deeper->b[at + 1] + Int(form.mu[t[at + 1]][k]) * x;
