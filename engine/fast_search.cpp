@@ -370,7 +370,8 @@ struct Wheels {
   int walkChecks[kMaxTerms] = {};
   // Per level where pairs are walked: the wheel after the determined one is
   // pivot k + 2, not the last, followed by a determined wheel, no product
-  // derived from either refusing a value (see CycleLeadsOn).
+  // derived from either refusing a value: chainGap 1 at pivot k + 1 (see
+  // CycleLeadsOn).
   bool chainAt[kMaxTerms] = {};
   // Per level: the wheel there is a pivot, pairs are walked from the next
   // one, the pivot after it; no product derived from it refuses a value (see
@@ -504,7 +505,6 @@ struct Wheels {
       auto determined = [&](int i) { return DeterminedAt(lv + i) >= 0; };
       pairAt[lv] =
           pivot(1, 1) && determined(2) && TakesAll(lv) && TakesAll(lv + 1) && TakesAll(lv + 2);
-      chainAt[lv] = pairAt[lv] && pivot(3, 2) && determined(4) && TakesAll(lv + 3);
       tripleAt[lv] = pivot(1, 1) && pairAt[lv + 1] && TakesAll(lv);
       int gap = 0;
       while (k >= 0 && determined(gap + 1) && TakesAll(lv + gap + 1)) ++gap;
@@ -518,6 +518,7 @@ struct Wheels {
         for (int i = 0; i < chainParts[next]; ++i) chainWheel[lv][n++] = chainWheel[next][i];
         chainParts[lv] = n;
       }
+      chainAt[lv] = pairAt[lv] && chainGap[lv + 1] == 1;
       int checks = 0;
       while (pairAt[lv] && DeterminedAt(lv + 3 + checks) >= 0 &&
              (checks == 0 || TakesAll(lv + 2 + checks))) {
@@ -1458,34 +1459,28 @@ struct Searcher {
     if (!AcceptedByNext(lv, k, a1, range.first, one ? 1 : range.step, &u, &step, &last)) {
       return false;
     }
-    const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
     const int gap = w.chainGap[lv];
     if (deeper != nullptr && gap > 0) {
       // Each value the determined wheels after pivot k take costs their
-      // visits, the visit of pivot k + 1 and its cycle; the first of the
-      // others that refuses a value costs the visits up to its own.
+      // visits, the visit of pivot k + 1 and its cycle; one that a later of
+      // them refuses costs the visits up to that one.
       const int* t = w.chainWheel[lv];
-      // The determined wheels between after the first two: their parts come
-      // first in `deeper`, then those of the two wheels after pivot k + 1.
-      const int between = gap > 2 ? gap - 2 : 0;
+      // The parts of the determined wheels from the third on come first in
+      // `deeper`, then those of the two wheels after pivot k + 1.
+      const int at = gap > 2 ? gap - 2 : 0;
       const int parts = w.chainParts[lv];
       const int next = lv + gap + 1;
       const Int count = Int(Count(laterCycle[w.wheel[next]]));
       Deeper further;
       for (Int x = u; x <= last; x += step) {
-        if (gap >= 2) {
-          if (!Whole(j, a2 + Int(form.mu[j][k]) * x)) {
-            ++*steps;
-            continue;
-          }
-          int c = 0;
-          while (c < between && Whole(t[c], deeper->b[c] + Int(form.mu[t[c]][k]) * x)) ++c;
-          if (c < between) {
-            *steps += uint64_t(c + 2);
-            continue;
-          }
+        // The wheels from the second on (a2 its part), the next having taken x.
+        const int c = FirstRefusing(lv + 2, gap - 1, [&](int check, int wheel) {
+          return (check == 0 ? a2 : deeper->b[check - 1]) + Int(form.mu[wheel][k]) * x;
+        });
+        if (c < gap - 1) {
+          *steps += uint64_t(c + 1);
+          continue;
         }
-        const int at = between;
         uint64_t more = 0;
         const Int c1 = deeper->b[at] + Int(form.mu[t[at]][k]) * x;
         const Int c2 = t[at + 1] < 0 ? 0 : deeper->b[at + 1] + Int(form.mu[t[at + 1]][k]) * x;
@@ -1500,6 +1495,7 @@ struct Searcher {
       }
       return false;
     }
+    const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
     if (j < 0 || w.pivotIndex[j] >= 0 || !w.TakesAll(lv + 1)) {
       return true;
     }
