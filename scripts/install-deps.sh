@@ -13,9 +13,14 @@ for list in "$@"; do
   mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' \
     "$here/packages-$list.txt" | grep -v '^$')
 done
+# A package counts as present when it is installed or when an installed
+# package provides it (Node.js from other sources provides npm, for example).
+provided=" $(dpkg-query -W -f='${Status} ${Provides},\n' 2>/dev/null |
+  sed -n 's/^install ok installed //p' | sed -e 's/ *([^)]*)//g' | tr -d '\n' | tr ',' ' ') "
 missing=()
 for pkg in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' &&
+     [[ $provided != *" $pkg "* ]]; then
     missing+=("$pkg")
   fi
 done
