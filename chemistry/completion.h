@@ -1,0 +1,36 @@
+// Completing a skeleton in a medium (缺项配平): in acid H^+ and H2O, in base
+// OH^- and H2O, in neutral solution H2O on either side and H^+ or OH^- among
+// the products. Each added species appears once, on the side the balancing
+// puts it, in smallest whole numbers; species already in the skeleton are
+// not added again, and nothing is added where nothing is needed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notation/answer.h"
+
+namespace varnex::chemistry {
+
+enum class Medium { kNone, kAcid, kBase, kNeutral };
+
+// "acid", "base", "neutral" (also "acidic", "basic", "alkaline"); false for others.
+bool ParseMedium(std::string_view text, Medium* medium);
+
+struct Completion {
+  // The completed equation's text (the skeleton's terms as typed, the added
+  // ones after them on their side); the answer reads it, so it lives here.
+  std::unique_ptr<std::string> text;
+  // The answer for the completed equation, or for the skeleton with every
+  // medium species offered when no completion balances (its code and
+  // message say which element or the charge stays off).
+  notation::Answer answer;
+  std::vector<bool> added;  // per term of answer.reading: added by the medium
+  bool completed = false;   // the answer balances (code 0)
+};
+
+Completion Complete(std::string_view skeleton, Medium medium);
+
+}  // namespace varnex::chemistry

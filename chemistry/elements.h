@@ -1,0 +1,32 @@
+// What the chemistry layer knows of each element: its kind, electronegativity,
+// usual oxidation states and masses. Indices are notation's periodic table
+// (0 = H ... 117 = Og, then D and T, which count as hydrogen).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace varnex::chemistry {
+
+inline constexpr int kH = 0, kC = 5, kN = 6, kO = 7, kF = 8;
+
+// D and T as H; every other index as it is.
+int Chemical(int element);
+
+bool IsNonmetal(int element);  // H, B, C, N, O, F, Si, P, S, Cl, As, Se, Br, Te, I, At, noble gases
+bool IsAlkali(int element);
+bool IsAlkalineEarth(int element);  // Be Mg Ca Sr Ba Ra
+// Pauling electronegativity times 100 (0 where none is tabled).
+int Electronegativity(int element);
+// A non-metal's lowest (most negative) state and highest state.
+int LowestState(int element);
+int HighestState(int element);
+// A metal's usual states, the commonest first; empty where none is known.
+std::span<const int> UsualStates(int element);
+
+// Masses as decimal text: the textbook's rounded value ("" where it prints
+// none) and the IUPAC standard atomic weight.
+std::string_view TextbookMassText(int element);
+std::string_view StandardWeightText(int element);
+
+}  // namespace varnex::chemistry

@@ -1,0 +1,97 @@
+#include "chemistry/formula_info.h"
+
+#include "chemistry/elements.h"
+#include "notation/decimal.h"
+
+namespace varnex::chemistry {
+namespace {
+
+// A decimal text ("35.5", "15.999") as an exact fraction.
+BigRational FromDecimal(std::string_view text) {
+  BigInt whole = 0, scale = 1;
+  bool fraction = false;
+  for (char ch : text) {
+    if (ch == '.') {
+      fraction = true;
+      continue;
+    }
+    whole = whole * 10 + (ch - '0');
+    if (fraction) scale *= 10;
+  }
+  return BigRational(whole, scale);
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<BigRational> TextbookMass(int element) {
+  const std::string_view text = TextbookMassText(element);
+  if (text.empty()) return std::nullopt;
+  return FromDecimal(text);
+}
+
+BigRational StandardAtomicWeight(int element) { return FromDecimal(StandardWeightText(element)); }
+
+std::string MassText(const BigRational& mass) {
+  BigRational m = mass;
+  int places = 0;
+  while (Denominator(m) != 1 && places < 8) {
+    m *= 10;
+    ++places;
+  }
+  // Not a finite decimal within 8 places: rounded to 8.
+  BigInt digits = Numerator(m) / Denominator(m);
+  if (Denominator(m) != 1 && 2 * (Numerator(m) % Denominator(m)) >= Denominator(m)) digits += 1;
+  std::string s = notation::Decimal(digits);
+  if (places == 0) return s;
+  while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
+  s.insert(s.end() - places, '.');
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+FormulaInfo DescribeFormula(std::string_view formula) {
+  FormulaInfo info;
+  info.formula = std::string(Trim(formula));
+  // Read as the one reactant of an equation, the way every term is read.
+  const std::string text = info.formula + "=" + info.formula;
+  notation::Reading r;
+  notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge, &r);
+  if (!r.ok()) {
+    info.error = r.error;
+    if (info.error.offset > info.formula.size()) info.error.offset = uint32_t(info.formula.size());
+    return info;
+  }
+  if (r.terms.size() != 2 || r.reactants != 1 || r.terms[0].electron || r.terms[0].hasCoefficient) {
+    info.error.code = 4;
+    info.error.problem = notation::Problem::kMissingTerm;
+    return info;
+  }
+  const notation::Term& t = r.terms[0];
+  info.elements.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
+  info.charge = t.charge;
+  info.states = OxidationStates(r, t);
+  BigRational relative = 0, molar = 0;
+  bool textbook = true;
+  for (const notation::ElementCount& e : info.elements) {
+    const std::optional<BigRational> m = TextbookMass(e.element);
+    if (m) {
+      relative += *m * e.count;
+    } else {
+      textbook = false;
+    }
+    molar += StandardAtomicWeight(e.element) * e.count;
+  }
+  if (textbook) info.relativeMass = relative;
+  info.molarMass = molar;
+  return info;
+}
+
+}  // namespace varnex::chemistry

@@ -1,0 +1,425 @@
+#include "chemistry/oxidation.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "chemistry/elements.h"
+#include "chemistry/formula_tree.h"
+#include "notation/decimal.h"
+#include "notation/periodic_table.h"
+
+namespace varnex::chemistry {
+namespace {
+
+struct PatternAtom {
+  const char* symbol;
+  int count;
+};
+
+// A polyatomic ion or ligand: its atoms as usually written, and its charge.
+struct Ion {
+  PatternAtom atoms[4];
+  int size;
+  int charge;
+  bool substring;  // also recognised unbracketed inside a longer formula
+};
+
+// Longest first, so that HSO4 is found before SO4.
+constexpr Ion kIons[] = {
+    {{{"C", 1}, {"H", 3}, {"C", 1}, {"O", 2}}, 3, -1, true},  // CH3COO (written CH3COO)
+    {{{"H", 2}, {"P", 1}, {"O", 4}}, 3, -1, true},
+    {{{"H", 1}, {"P", 1}, {"O", 4}}, 3, -2, true},
+    {{{"H", 1}, {"S", 1}, {"O", 4}}, 3, -1, true},
+    {{{"H", 1}, {"S", 1}, {"O", 3}}, 3, -1, true},
+    {{{"H", 1}, {"C", 1}, {"O", 3}}, 3, -1, true},
+    {{{"H", 1}, {"C", 2}, {"O", 4}}, 3, -1, true},
+    {{{"S", 1}, {"C", 1}, {"N", 1}}, 3, -1, true},
+    {{{"O", 1}, {"C", 1}, {"N", 1}}, 3, -1, true},
+    {{{"S", 1}, {"O", 4}}, 2, -2, true},
+    {{{"S", 1}, {"O", 3}}, 2, -2, true},
+    {{{"S", 2}, {"O", 3}}, 2, -2, true},
+    {{{"N", 1}, {"O", 3}}, 2, -1, true},
+    {{{"N", 1}, {"O", 2}}, 2, -1, true},
+    {{{"N", 1}, {"H", 4}}, 2, +1, true},
+    {{{"C", 1}, {"O", 3}}, 2, -2, true},
+    {{{"C", 2}, {"O", 4}}, 2, -2, true},
+    {{{"P", 1}, {"O", 4}}, 2, -3, true},
+    {{{"C", 1}, {"N", 1}}, 2, -1, true},
+    {{{"O", 1}, {"H", 1}}, 2, -1, true},
+    {{{"Cl", 1}, {"O", 4}}, 2, -1, true},
+    {{{"Cl", 1}, {"O", 3}}, 2, -1, true},
+    {{{"Cl", 1}, {"O", 1}}, 2, -1, true},
+    {{{"N", 1}, {"H", 3}}, 2, 0, false},  // ammine
+    {{{"H", 2}, {"O", 1}}, 2, 0, false},  // aqua
+    {{{"C", 1}, {"O", 1}}, 2, 0, false},  // carbonyl
+};
+
+// The atoms of an environment, in order of first appearance.
+struct EnvAtom {
+  int element;  // Chemical(): D and T as H
+  BigInt count;
+  BigRational state;
+  bool known = false;
+};
+
+struct Env {
+  std::vector<EnvAtom> atoms;
+  BigRational charge;  // for the main environment: filled in once the ions are known
+  bool decided = true;
+  void Add(int element, const BigInt& n) {
+    for (EnvAtom& a : atoms) {
+      if (a.element == element) {
+        a.count += n;
+        return;
+      }
+    }
+    atoms.push_back({element, n, 0, false});
+  }
+  EnvAtom* Find(int element) {
+    for (EnvAtom& a : atoms) {
+      if (a.element == element) return &a;
+    }
+    return nullptr;
+  }
+};
+
+// Where each atom of the formula went: its element, count and environment.
+struct Placed {
+  int element;  // as typed (D stays D)
+  BigInt count;
+  int env;
+};
+
+bool IsMetal(int e) { return !IsNonmetal(e); }
+
+bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
+  if (at + size_t(ion.size) > units.size()) return false;
+  for (int k = 0; k < ion.size; ++k) {
+    const Unit& u = units[at + size_t(k)];
+    if (u.element < 0 || Chemical(u.element) != notation::ElementIndex(ion.atoms[k].symbol)) {
+      return false;
+    }
+    // The last atom may carry the count of a whole ion written twice (rare);
+    // counts must match exactly.
+    if (u.count != ion.atoms[k].count) return false;
+  }
+  return true;
+}
+
+// A bracket group of single atoms matching an ion, in any order.
+const Ion* GroupIon(const Unit& group) {
+  for (const Ion& ion : kIons) {
+    if (int(group.inner.size()) != ion.size) continue;
+    if (MatchesAt(group.inner, 0, ion)) return &ion;
+  }
+  return nullptr;
+}
+
+bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
+  bool c = false, h = false;
+  for (const Unit& u : units) {
+    if (u.element < 0) {
+      c = c || HasCarbonAndHydrogen(u.inner);
+      continue;
+    }
+    c = c || Chemical(u.element) == kC;
+    h = h || Chemical(u.element) == kH;
+  }
+  return c && h;
+}
+
+class StateSolver {
+ public:
+  void Collect(const std::vector<Unit>& units, const BigInt& factor, bool organic) {
+    for (size_t i = 0; i < units.size();) {
+      const Unit& u = units[i];
+      if (u.element < 0) {
+        const Ion* ion = GroupIon(u);
+        if (ion != nullptr) {
+          AddIon(*ion, u.inner, 0, factor * u.count);
+        } else {
+          Collect(u.inner, factor * u.count, organic);
+        }
+        ++i;
+        continue;
+      }
+      // An ion written without brackets, inside a longer run of atoms.
+      const Ion* found = nullptr;
+      for (const Ion& ion : kIons) {
+        if (!ion.substring || size_t(ion.size) == units.size()) continue;
+        if (organic) {
+          const bool ammonium = ion.charge > 0;
+          const bool acetate = ion.size == 4;
+          if (!ammonium && !acetate) continue;
+        }
+        if (MatchesAt(units, i, ion)) {
+          found = &ion;
+          break;
+        }
+      }
+      if (found != nullptr) {
+        AddIon(*found, units, i, factor);
+        i += size_t(found->size);
+        continue;
+      }
+      m_envs[0].Add(Chemical(u.element), factor * u.count);
+      m_placed.push_back({u.element, factor * u.count, 0});
+      ++i;
+    }
+  }
+
+  void Solve(const BigRational& charge) {
+    BigRational rest = charge;
+    for (size_t k = 1; k < m_envs.size(); ++k) rest -= m_envs[k].charge * m_ionCounts[k];
+    m_envs[0].charge = rest;
+    for (Env& env : m_envs) SolveEnv(&env);
+  }
+
+  void Emit(TermStates* out) const {
+    for (const Placed& p : m_placed) {
+      const Env& env = m_envs[size_t(p.env)];
+      const EnvAtom* a = nullptr;
+      for (const EnvAtom& x : env.atoms) {
+        if (x.element == Chemical(p.element)) a = &x;
+      }
+      const BigInt& count = p.count;
+      bool merged = false;
+      for (ElementState& s : out->entries) {
+        if (s.element == p.element && s.state == a->state) {
+          s.atoms += count;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) out->entries.push_back({p.element, count, a->state, {}});
+      if (!env.decided) out->decided = false;
+    }
+  }
+
+  StateSolver() { m_envs.emplace_back(), m_ionCounts.emplace_back(1); }
+
+ private:
+  void AddIon(const Ion& ion, const std::vector<Unit>& units, size_t at, const BigInt& factor) {
+    Env env;
+    env.charge = ion.charge;
+    const int index = int(m_envs.size());
+    for (int k = 0; k < ion.size; ++k) {
+      const Unit& u = units[at + size_t(k)];
+      env.Add(Chemical(u.element), BigInt(u.count));
+      m_placed.push_back({u.element, factor * u.count, index});
+    }
+    m_envs.push_back(std::move(env));
+    m_ionCounts.push_back(factor);
+  }
+
+  static bool Plausible(const EnvAtom& a) {
+    if (IsNonmetal(a.element)) {
+      return a.state >= LowestState(a.element) && a.state <= HighestState(a.element);
+    }
+    const std::span<const int> usual = UsualStates(a.element);
+    if (usual.empty()) return a.state >= 0;
+    if (Denominator(a.state) == 1) {
+      return std::find(usual.begin(), usual.end(), int(Numerator(a.state))) != usual.end();
+    }
+    const auto [lo, hi] = std::minmax_element(usual.begin(), usual.end());
+    return a.state > *lo && a.state < *hi;
+  }
+
+  // States of the open atoms (indices into env->atoms), by the rules: O -2
+  // where anything else is open, the most electronegative open non-metal at
+  // its lowest state, metals at their commonest state, the last from the
+  // charge. Returns false when that is not plausible.
+  static bool Assign(Env* env, std::vector<size_t> open, bool metalsFirst,
+                     const std::vector<int>& metalStates) {
+    size_t metalIndex = 0;
+    auto known = [&](size_t i, const BigRational& s) {
+      env->atoms[i].state = s;
+      env->atoms[i].known = true;
+      open.erase(std::find(open.begin(), open.end(), i));
+    };
+    if (metalsFirst) {
+      if (metalStates.size() > 1) env->decided = false;
+      for (size_t k = 0; k < open.size() && open.size() > 1;) {
+        const size_t i = open[k];
+        if (IsMetal(env->atoms[i].element) && metalIndex < metalStates.size()) {
+          known(i, metalStates[metalIndex++]);
+        } else {
+          ++k;
+        }
+      }
+    }
+    while (open.size() > 1) {
+      size_t pick = open.size();
+      for (size_t k = 0; k < open.size(); ++k) {
+        if (env->atoms[open[k]].element == kO) pick = k;
+      }
+      if (pick == open.size()) {
+        int best = -1;
+        for (size_t k = 0; k < open.size(); ++k) {
+          const int e = env->atoms[open[k]].element;
+          if (IsNonmetal(e) && Electronegativity(e) > best) {
+            best = Electronegativity(e);
+            pick = k;
+          }
+        }
+      }
+      if (pick != open.size()) {
+        known(open[pick], LowestState(env->atoms[open[pick]].element));
+        continue;
+      }
+      // Only metals open: each at its commonest state but the last, a guess
+      // the rules do not make.
+      env->decided = false;
+      const size_t i = open.front();
+      const std::span<const int> usual = UsualStates(env->atoms[i].element);
+      known(i, usual.empty() ? 0 : usual.front());
+    }
+    BigRational sum = 0;
+    for (const EnvAtom& a : env->atoms) {
+      if (a.known) sum += a.state * a.count;
+    }
+    if (open.empty()) return sum == env->charge;
+    EnvAtom& last = env->atoms[open.front()];
+    last.state = (env->charge - sum) / BigRational(last.count);
+    last.known = true;
+    bool plausible = true;
+    for (const EnvAtom& a : env->atoms) plausible = plausible && Plausible(a);
+    return plausible;
+  }
+
+  static void SolveEnv(Env* env) {
+    if (env->atoms.size() == 1) {
+      env->atoms[0].state = env->charge / BigRational(env->atoms[0].count);
+      return;
+    }
+    bool hydride = true;
+    for (const EnvAtom& a : env->atoms) {
+      const int e = a.element;
+      if (e != kH && IsNonmetal(e) && e != 4 && e != 13) hydride = false;  // B, Si
+    }
+    std::vector<size_t> open;
+    for (size_t i = 0; i < env->atoms.size(); ++i) {
+      EnvAtom& a = env->atoms[i];
+      a.known = true;
+      if (a.element == kF) {
+        a.state = -1;
+      } else if (IsAlkali(a.element)) {
+        a.state = 1;
+      } else if (IsAlkalineEarth(a.element)) {
+        a.state = 2;
+      } else if (a.element == kH) {
+        a.state = hydride ? -1 : 1;
+      } else {
+        a.known = false;
+        open.push_back(i);
+      }
+    }
+    bool onlyMetals = !open.empty();
+    for (const EnvAtom& a : env->atoms) onlyMetals = onlyMetals && IsMetal(a.element);
+    if (onlyMetals && env->charge == 0) {  // an alloy
+      for (EnvAtom& a : env->atoms) a.state = 0;
+      return;
+    }
+    if (open.empty()) {
+      BigRational sum = 0;
+      for (const EnvAtom& a : env->atoms) sum += a.state * a.count;
+      env->decided = sum == env->charge;
+      return;
+    }
+    // Where O is all that is left open, it takes the state the charge gives
+    // (peroxides, superoxides, OF2); so does any single open element.
+    size_t openExceptO = 0;
+    for (size_t i : open) openExceptO += env->atoms[i].element != kO;
+    const Env before = *env;
+    if (Assign(env, open, false, {}) || openExceptO <= 1) return;
+    // Two or more open besides O: metals at their usual states.
+    std::vector<size_t> metals;
+    for (size_t i : open) {
+      if (IsMetal(env->atoms[i].element) && !UsualStates(env->atoms[i].element).empty())
+        metals.push_back(i);
+    }
+    std::vector<size_t> choice(metals.size(), 0);
+    for (int tries = 0; tries < 64 && !metals.empty(); ++tries) {
+      std::vector<int> states;
+      for (size_t k = 0; k < metals.size(); ++k)
+        states.push_back(UsualStates(env->atoms[metals[k]].element)[choice[k]]);
+      Env trial = before;
+      if (Assign(&trial, open, true, states)) {
+        *env = trial;
+        return;
+      }
+      size_t k = 0;
+      while (k < metals.size() &&
+             ++choice[k] == UsualStates(env->atoms[metals[k]].element).size()) {
+        choice[k++] = 0;
+      }
+      if (k == metals.size()) break;
+    }
+    env->decided = false;
+  }
+
+  std::vector<Env> m_envs;
+  std::vector<BigInt> m_ionCounts;
+  std::vector<Placed> m_placed;
+};
+
+// How a metal's non-whole average splits into two of its usual states.
+void SplitAverage(ElementState* s) {
+  if (Denominator(s->state) == 1 || IsNonmetal(s->element)) return;
+  const std::span<const int> usual = UsualStates(s->element);
+  for (int a : usual) {
+    for (int b : usual) {
+      if (!(a < s->state && s->state < b)) continue;
+      const BigRational high = (s->state - a) * BigRational(s->atoms) / (b - a);
+      if (Denominator(high) != 1) continue;
+      s->split = {{BigRational(a), s->atoms - Numerator(high)}, {BigRational(b), Numerator(high)}};
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term) {
+  TermStates out;
+  if (term.electron) return out;
+  const std::vector<Part> parts = FormulaParts(reading, term);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    StateSolver solver;
+    solver.Collect(parts[p].units, BigInt(parts[p].multiplier),
+                   HasCarbonAndHydrogen(parts[p].units));
+    // The charge belongs to the first part; water and the like after a dot
+    // are neutral.
+    solver.Solve(p == 0 ? BigRational(term.charge) : BigRational(0));
+    TermStates part;
+    solver.Emit(&part);
+    out.decided = out.decided && part.decided;
+    for (ElementState& s : part.entries) {
+      bool merged = false;
+      for (ElementState& o : out.entries) {
+        if (o.element == s.element && o.state == s.state) {
+          o.atoms += s.atoms;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) out.entries.push_back(std::move(s));
+    }
+  }
+  for (ElementState& s : out.entries) SplitAverage(&s);
+  return out;
+}
+
+std::string StateText(const BigRational& state) {
+  if (state == 0) return "0";
+  std::string out = state > 0 ? "+" : "-";
+  const BigRational m = state > 0 ? state : BigRational(-state);
+  out += notation::Decimal(Numerator(m));
+  if (Denominator(m) != 1) {
+    out += '/';
+    out += notation::Decimal(Denominator(m));
+  }
+  return out;
+}
+
+}  // namespace varnex::chemistry

@@ -1,0 +1,49 @@
+// Oxidation states (化合价) of the elements of one term, by the textbook
+// rules: an element alone 0; F -1; alkali metals +1 and alkaline-earth metals
+// +2 in compounds; H +1, but -1 with metals, B and Si only (NaH, LiAlH4,
+// NaBH4); O -2, but solved from the charge where it is the only element the
+// rules leave open (H2O2 -1, KO2 -1/2, OF2 +2); the common polyatomic ions
+// and ligands (SO4 2-, NO3 -, NH4 +, CN -, SCN -, NH3 ...) as environments of
+// their own, whether bracketed or not (NH4NO3: N -3 and N +5); the most
+// electronegative open non-metal at its lowest state and the usual states of
+// metals where two or more elements are open (FeS2: Fe +2, S -1); the rest
+// from the charge, as an exact average where it is not whole (Fe3O4 +8/3,
+// C3H8 -8/3). Everything exact: BigRational, never floating point.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/exact_number.h"
+#include "notation/reading.h"
+
+namespace varnex::chemistry {
+
+// One element in one environment of a formula unit.
+struct ElementState {
+  int element = 0;    // index in notation's periodic table
+  BigInt atoms;       // atoms of it in this environment, per formula unit
+  BigRational state;  // its oxidation state; an average where not whole
+  // Where the average of a metal is not whole, how its atoms split between
+  // whole states (Fe3O4: one Fe +2, two Fe +3), as the redox analysis pairs
+  // them; empty otherwise.
+  std::vector<std::pair<BigRational, BigInt>> split;
+};
+
+struct TermStates {
+  // One entry per element and environment, in order of first appearance;
+  // entries of one element at one state are merged.
+  std::vector<ElementState> entries;
+  // False where the rules could not decide: the states are then the first
+  // assignment tried that sums to the charge, and may not be the textbook's.
+  bool decided = true;
+};
+
+// The states of one term of a reading (not for electrons: empty).
+TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term);
+
+// A state as written in answers: "+7", "-2", "0", "+8/3", "-1/2".
+std::string StateText(const BigRational& state);
+
+}  // namespace varnex::chemistry

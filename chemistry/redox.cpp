@@ -1,0 +1,443 @@
+#include "chemistry/redox.h"
+
+#include <algorithm>
+#include <map>
+
+#include "chemistry/elements.h"
+#include "engine/balancings.h"
+#include "notation/decimal.h"
+#include "notation/periodic_table.h"
+
+namespace varnex::chemistry {
+namespace {
+
+using notation::Reading;
+using notation::Term;
+
+// Atoms of one element at one state in one term.
+struct Share {
+  int term;
+  BigRational state;
+  BigRational atoms;  // times the term's coefficient
+};
+
+// Each term's atoms of each element at each state, the split of an average
+// metal state (Fe3O4) taken as its whole states.
+std::map<int, std::vector<Share>> SharesByElement(const std::vector<TermStates>& states,
+                                                  const std::vector<BigInt>& coefficients) {
+  std::map<int, std::vector<Share>> out;
+  for (size_t t = 0; t < states.size(); ++t) {
+    if (coefficients[t] == 0) continue;
+    for (const ElementState& s : states[t].entries) {
+      const int e = Chemical(s.element);
+      if (s.split.empty()) {
+        out[e].push_back({int(t), s.state, BigRational(s.atoms * coefficients[t])});
+      } else {
+        for (const auto& [state, atoms] : s.split) {
+          out[e].push_back({int(t), state, BigRational(atoms * coefficients[t])});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+// The monotone pairing of one element's reactant and product atoms: lowest
+// state with lowest state, so that no two pairs cross.
+struct Pair {
+  BigRational from, to, atoms;
+};
+
+std::vector<Pair> PairStates(std::map<BigRational, BigRational> left,
+                             std::map<BigRational, BigRational> right) {
+  std::vector<Pair> pairs;
+  auto l = left.begin();
+  auto r = right.begin();
+  while (l != left.end() && r != right.end()) {
+    const BigRational n = std::min(l->second, r->second);
+    if (n > 0) pairs.push_back({l->first, r->first, n});
+    l->second -= n;
+    r->second -= n;
+    if (l->second == 0) ++l;
+    if (r->second == 0) ++r;
+  }
+  return pairs;
+}
+
+void AddOnce(std::vector<int>* list, int v) {
+  if (std::find(list->begin(), list->end(), v) == list->end()) list->push_back(v);
+}
+
+bool IsSpecies(const Reading& r, const Term& t, int hydrogen, int oxygen, int64_t charge) {
+  if (t.electron || t.charge != charge) return false;
+  int64_t h = 0, o = 0, other = 0;
+  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+    const int e = r.atoms[i].element;
+    if (e == kH) {
+      h = r.atoms[i].count;
+    } else if (e == kO) {
+      o = r.atoms[i].count;
+    } else {
+      ++other;
+    }
+  }
+  return other == 0 && h == hydrogen && o == oxygen;
+}
+
+std::string ChargeText(int64_t charge) {
+  if (charge == 0) return "";
+  std::string out = "^";
+  const int64_t m = charge < 0 ? -charge : charge;
+  if (m != 1) out += std::to_string(m);
+  out += charge < 0 ? "-" : "+";
+  return out;
+}
+
+struct HalfTerm {
+  std::string text;
+  BigInt coefficient;  // positive left, negative right
+};
+
+std::string HalfText(const std::vector<HalfTerm>& terms) {
+  std::string left, right;
+  for (const HalfTerm& t : terms) {
+    if (t.coefficient == 0) continue;
+    std::string& side = t.coefficient > 0 ? left : right;
+    const BigInt c = t.coefficient > 0 ? t.coefficient : BigInt(-t.coefficient);
+    if (!side.empty()) side += " + ";
+    if (c != 1) side += notation::Decimal(c);
+    side += t.text;
+  }
+  return left + " = " + right;
+}
+
+// One group's half-reaction: its terms with the equation's coefficients
+// divided by their common factor, and H^+ (or OH^-), H2O and electrons to
+// balance hydrogen, oxygen and the charge. False when another element does
+// not balance within the group.
+bool BuildHalf(const Reading& r, const std::vector<BigInt>& coefficients,
+               const std::vector<int>& group, bool base, bool oxidation, HalfReaction* out) {
+  BigInt g = 0;
+  for (int t : group) g = gcd(g, coefficients[size_t(t)]);
+  if (g == 0) return false;
+  std::map<int, BigInt> delta;  // right minus left, per element; -2 for the charge
+  std::vector<HalfTerm> terms;
+  for (int t : group) {
+    const Term& term = r.terms[size_t(t)];
+    const BigInt c = coefficients[size_t(t)] / g;
+    const BigInt sign = term.right ? -1 : 1;
+    terms.push_back({std::string(r.Formula(term)) + ChargeText(term.charge), c * sign});
+    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
+      delta[Chemical(r.atoms[i].element)] -= sign * c * r.atoms[i].count;
+    }
+    delta[-2] -= sign * c * term.charge;
+  }
+  for (const auto& [e, d] : delta) {
+    if (e != kH && e != kO && e != -2 && d != 0) return false;
+  }
+  const BigInt dh = delta[kH], dO = delta[kO], dq = delta[-2];
+  BigInt water, ion, electrons;  // on the left when positive
+  if (base) {
+    water = dh - dO;
+    ion = 2 * dO - dh;  // OH^-
+    electrons = -ion - dq;
+  } else {
+    water = dO;
+    ion = dh - 2 * dO;  // H^+
+    electrons = ion - dq;
+  }
+  if (electrons == 0 || (electrons < 0) != oxidation) return false;
+  terms.push_back({base ? "OH^-" : "H^+", ion});
+  terms.push_back({"H2O", water});
+  terms.push_back({"e^-", electrons});
+  BigInt common = 0;
+  for (const HalfTerm& t : terms) common = gcd(common, t.coefficient);
+  for (HalfTerm& t : terms) t.coefficient /= common;
+  // Left and right as a student writes them: the group's terms in their
+  // order, then H^+/OH^-, H2O and e^-.
+  out->oxidation = oxidation;
+  out->text = HalfText(terms);
+  out->electrons = abs(terms.back().coefficient);
+  const BigInt first = terms.front().coefficient;
+  out->multiplier = BigRational(coefficients[size_t(group.front())]) /
+                    BigRational(first > 0 ? first : BigInt(-first));
+  return true;
+}
+
+void FindHalves(const Reading& r, const std::vector<BigInt>& coefficients,
+                const std::vector<bool>& inOxidation, const std::vector<bool>& inReduction,
+                RedoxAnalysis* a) {
+  std::vector<int> ox, red;
+  bool base = false;
+  for (size_t t = 0; t < r.terms.size(); ++t) {
+    const Term& term = r.terms[t];
+    if (coefficients[t] == 0) continue;
+    if (term.electron) return;
+    if (inOxidation[t] && inReduction[t]) return;
+    if (inOxidation[t]) {
+      ox.push_back(int(t));
+    } else if (inReduction[t]) {
+      red.push_back(int(t));
+    } else if (IsSpecies(r, term, 1, 1, -1)) {
+      base = true;
+    } else if (!IsSpecies(r, term, 1, 0, 1) && !IsSpecies(r, term, 2, 1, 0)) {
+      return;  // a spectator: the species do not fall into two groups
+    }
+  }
+  if (ox.empty() || red.empty()) return;
+  HalfReaction o, d;
+  if (!BuildHalf(r, coefficients, ox, base, true, &o)) return;
+  if (!BuildHalf(r, coefficients, red, base, false, &d)) return;
+  a->halves = {o, d};
+}
+
+}  // namespace
+
+RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients) {
+  RedoxAnalysis a;
+  a.states.reserve(r.terms.size());
+  bool electronTerms = false;
+  for (const Term& t : r.terms) {
+    a.states.push_back(OxidationStates(r, t));
+    a.decided = a.decided && a.states.back().decided;
+    electronTerms = electronTerms || t.electron;
+  }
+  const std::map<int, std::vector<Share>> shares = SharesByElement(a.states, coefficients);
+  std::vector<bool> inOxidation(r.terms.size()), inReduction(r.terms.size());
+  // Elements in order of first appearance in the equation.
+  std::vector<int> order;
+  for (const TermStates& s : a.states) {
+    for (const ElementState& e : s.entries) AddOnce(&order, Chemical(e.element));
+  }
+  for (int e : order) {
+    auto it = shares.find(e);
+    if (it == shares.end()) continue;
+    std::map<BigRational, BigRational> left, right;
+    for (const Share& s : it->second) {
+      (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
+    }
+    for (const Pair& p : PairStates(left, right)) {
+      if (p.from == p.to) continue;
+      a.redox = true;
+      a.transfers.push_back({e, p.from, p.to, p.atoms});
+      const bool up = p.to > p.from;
+      const BigRational change = (p.to - p.from) * p.atoms;
+      (up ? a.lost : a.gained) += up ? change : BigRational(-change);
+      AddOnce(up ? &a.oxidised : &a.reduced, e);
+      for (const Share& s : it->second) {
+        const bool right = r.terms[size_t(s.term)].right;
+        if (!right && s.state == p.from) {
+          AddOnce(up ? &a.reducingAgents : &a.oxidisingAgents, s.term);
+          (up ? inOxidation : inReduction)[size_t(s.term)] = true;
+        } else if (right && s.state == p.to) {
+          AddOnce(up ? &a.oxidationProducts : &a.reductionProducts, s.term);
+          (up ? inOxidation : inReduction)[size_t(s.term)] = true;
+        }
+      }
+    }
+  }
+  for (std::vector<int>* v :
+       {&a.oxidisingAgents, &a.reducingAgents, &a.oxidationProducts, &a.reductionProducts}) {
+    std::sort(v->begin(), v->end());
+  }
+  if (electronTerms) {
+    a.electrons = std::max(a.lost, a.gained);
+  } else {
+    a.electrons = a.lost;
+    a.decided = a.decided && a.lost == a.gained;
+  }
+  if (a.redox) FindHalves(r, coefficients, inOxidation, inReduction, &a);
+  return a;
+}
+
+std::string RebuildEquation(const Reading& r, const std::vector<BigInt>& coefficients) {
+  std::string out;
+  if (r.terms.empty()) return out;
+  uint32_t from = r.terms.front().begin;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    const Term& t = r.terms[i];
+    out.append(r.text.substr(from, t.begin - from));
+    if (coefficients[i] > 1) out += notation::Decimal(coefficients[i]);
+    from = t.textBegin;
+  }
+  out.append(r.text.substr(from, r.terms.back().textEnd - from));
+  return out;
+}
+
+namespace {
+
+// A linear form over the terms: atoms of element e at a state at most
+// `bound`, reactants counted positive and products negative. A balancing
+// where it is 0 pairs no atom across the bound.
+std::vector<BigInt> BoundRow(const Reading& r, const std::vector<TermStates>& states, int e,
+                             const BigRational& bound) {
+  std::vector<BigInt> row(r.terms.size(), 0);
+  for (size_t t = 0; t < r.terms.size(); ++t) {
+    for (const ElementState& s : states[t].entries) {
+      if (Chemical(s.element) != e) continue;
+      if (s.split.empty()) {
+        if (s.state <= bound) row[t] += s.atoms;
+      } else {
+        for (const auto& [state, atoms] : s.split) {
+          if (state <= bound) row[t] += atoms;
+        }
+      }
+    }
+    if (r.terms[t].right) row[t] = -row[t];
+  }
+  return row;
+}
+
+BigInt Dot(const std::vector<BigInt>& a, const std::vector<BigInt>& b) {
+  BigInt s = 0;
+  for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+
+// The null space of a few rows of whole numbers (every column of the same
+// sign), through the solver's elimination.
+Balancings NullOf(const std::vector<std::vector<BigInt>>& rows, int columns, bool* fits) {
+  Composition c;
+  c.reactants = columns;
+  c.terms = columns;
+  c.elements = int(rows.size());
+  for (const auto& row : rows) {
+    for (const BigInt& v : row) {
+      if (v > INT64_MAX / 4 || v < -(INT64_MAX / 4)) *fits = false;
+      c.counts.push_back(*fits ? static_cast<int64_t>(v) : 0);
+    }
+  }
+  return NullSpaceBasis(c);
+}
+
+}  // namespace
+
+bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
+  const size_t n = r.terms.size();
+  if (n == 0 || coefficients->size() != n) return false;
+  std::vector<TermStates> states;
+  for (const Term& t : r.terms) {
+    if (t.electron) return false;
+    states.push_back(OxidationStates(r, t));
+    if (!states.back().decided) return false;
+  }
+  // The composition, for the family's basis.
+  std::vector<int> rows;
+  bool charged = false;
+  for (const Term& t : r.terms) {
+    for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) AddOnce(&rows, r.atoms[i].element);
+    charged = charged || t.charge != 0;
+  }
+  Composition c;
+  c.reactants = r.reactants;
+  c.terms = int(n);
+  c.elements = int(rows.size()) + (charged ? 1 : 0);
+  for (int e : rows) {
+    for (const Term& t : r.terms) {
+      int64_t v = 0;
+      for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+        if (r.atoms[i].element == e) v = r.atoms[i].count;
+      }
+      c.counts.push_back(v);
+    }
+  }
+  if (charged) {
+    for (const Term& t : r.terms) c.counts.push_back(t.charge);
+  }
+  const Balancings basis = NullSpaceBasis(c);
+  const size_t d = basis.size();
+  if (d < 2 || d > 4) return false;
+  // The bounds that split an element's states, as forms on the basis.
+  std::vector<std::vector<BigInt>> bounds;  // over terms
+  std::vector<std::vector<BigInt>> onBasis;
+  std::map<int, std::vector<BigRational>> stateSets;
+  for (const TermStates& s : states) {
+    for (const ElementState& e : s.entries) {
+      auto& set = stateSets[Chemical(e.element)];
+      if (e.split.empty()) {
+        set.push_back(e.state);
+      } else {
+        for (const auto& [state, atoms] : e.split) set.push_back(state);
+      }
+    }
+  }
+  for (auto& [e, set] : stateSets) {
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+    for (size_t k = 0; k + 1 < set.size(); ++k) {
+      std::vector<BigInt> row = BoundRow(r, states, e, set[k]);
+      std::vector<BigInt> projected;
+      bool zero = true;
+      for (const auto& b : basis) {
+        projected.push_back(Dot(row, b));
+        zero = zero && projected.back() == 0;
+      }
+      if (zero) continue;  // holds in every balancing
+      bounds.push_back(std::move(row));
+      onBasis.push_back(std::move(projected));
+    }
+  }
+  if (bounds.size() + 1 < d || bounds.size() > 24) return false;
+  // Every choice of d-1 bounds that leaves one balancing, positive.
+  std::vector<BigInt> best;
+  size_t bestScore = 0;
+  bool tie = false;
+  std::vector<size_t> pick(d - 1);
+  for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
+  while (true) {
+    std::vector<std::vector<BigInt>> m;
+    for (size_t k : pick) m.push_back(onBasis[k]);
+    bool fits = true;
+    const Balancings lambda = NullOf(m, int(d), &fits);
+    if (fits && lambda.size() == 1) {
+      std::vector<BigInt> v(n, 0);
+      for (size_t i = 0; i < d; ++i) {
+        for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
+      }
+      if (v[0] < 0) {
+        for (BigInt& x : v) x = -x;
+      }
+      BigInt g = 0;
+      for (const BigInt& x : v) g = gcd(g, x);
+      bool positive = g != 0;
+      for (BigInt& x : v) {
+        if (positive) x /= g;
+        positive = positive && x > 0;
+      }
+      if (positive) {
+        size_t score = 0;
+        for (const auto& row : bounds) score += Dot(row, v) == 0;
+        if (score > bestScore) {
+          best = v;
+          bestScore = score;
+          tie = false;
+        } else if (score == bestScore && v != best) {
+          tie = true;
+        }
+      }
+    }
+    // Next choice of d-1 out of bounds.size().
+    size_t k = d - 1;
+    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
+    if (k == 0) break;
+    ++pick[k - 1];
+    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
+  }
+  if (best.empty() || tie) return false;
+  *coefficients = best;
+  return true;
+}
+
+bool ApplyDeterminedBalancing(notation::Answer* a) {
+  if (a->strict || a->code != 0 || a->dimension < 2 || !a->reading.ok()) return false;
+  if (a->coefficients.size() != a->reading.terms.size()) return false;
+  std::vector<BigInt> v = a->coefficients;
+  if (!DeterminedBalancing(a->reading, &v) || v == a->coefficients) return false;
+  if (a->smallestCoefficients.empty()) a->smallestCoefficients = a->coefficients;
+  a->coefficients = v;
+  a->smallest = false;
+  a->result = RebuildEquation(a->reading, v);
+  return true;
+}
+
+}  // namespace varnex::chemistry

@@ -1,0 +1,38 @@
+// The chemistry of an answer as the front ends show it: JSON fields and
+// explanation lines, in Chinese or English.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chemistry/completion.h"
+#include "chemistry/formula_info.h"
+#include "chemistry/redox.h"
+#include "notation/answer.h"
+#include "notation/answer_json.h"
+#include "notation/json_answer.h"
+
+namespace varnex::chemistry {
+
+// The answer's JSON object (notation::AnswerToJson) with each term's
+// "oxidation_states" and the equation's "redox" (null when not a redox
+// reaction or not balanced); added: per term, "added": true where set.
+std::string ChemistryJson(const notation::Answer& answer, notation::Language language,
+                          const std::vector<bool>& added = {});
+
+// The lines that explain the redox of a balanced answer: states of the
+// changing elements, agents, products, electrons, half-reactions; and for an
+// equation that does not balance but would in acid or base, the completion.
+std::vector<std::string> RedoxExplanation(const notation::Answer& answer,
+                                          notation::Language language);
+
+// A completion's lines: what was added, or why nothing balances.
+std::vector<std::string> CompletionExplanation(const Completion& completion, Medium medium,
+                                               notation::Language language);
+
+// One formula's information: the JSON object of `--formula --json`, and the
+// plain line(s).
+std::string FormulaJson(const FormulaInfo& info, notation::Language language);
+std::vector<std::string> FormulaLines(const FormulaInfo& info, notation::Language language);
+
+}  // namespace varnex::chemistry
