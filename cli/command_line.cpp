@@ -71,7 +71,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--json", json, "Print one JSON object per equation instead of plain text");
   bool strict = false;
   app.add_flag("--strict", strict,
-               "The window's rules exactly: no spaces, ions, states or typed coefficients");
+               "The strict grammar: no spaces, ions, states or typed coefficients");
   bool explain = false;
   app.add_flag("--explain", explain,
                "After each answer, lines that explain it, indented by two spaces");

@@ -1,12 +1,9 @@
 #include "cli/run.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
-#include "cli/outcome.h"
 #include "notation/answer.h"
 #include "notation/answer_json.h"
 #include "notation/texts.h"
@@ -47,14 +44,7 @@ void Warn(std::string_view equation, const notation::Answer& answer, std::ostrea
 // Balances one equation and writes its line at once: a person at a terminal
 // sees each answer before typing the next line, and a slow equation does not
 // hold back the answers before it. Returns false when it was rejected.
-bool Emit(std::string_view equation, const Options& options, const Messages& messages,
-          std::ostream& out, std::ostream& err) {
-  if (options.strict && options.format == Format::kPlain) {
-    Outcome outcome = BalanceEquation(equation);
-    out << FormatLine(options.format, equation, outcome, messages) << '\n';
-    out.flush();
-    return outcome.code == 0;
-  }
+bool Emit(std::string_view equation, const Options& options, std::ostream& out, std::ostream& err) {
   const notation::Answer answer = notation::BalanceNotation(equation, options.strict);
   if (options.format == Format::kJson) {
     out << notation::AnswerToJson(answer, options.language) << '\n';
@@ -88,14 +78,6 @@ void EmitPassedThrough(std::string_view line, const Options& options, std::ostre
 }  // namespace
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::optional<Messages> messages;
-  try {
-    messages.emplace(options.language);
-  } catch (const std::exception& e) {
-    err << "varnex-cli: " << e.what() << '\n';
-    return kExitUsage;
-  }
-
   bool allBalanced = true;
   if (ReadsStandardInput(options)) {
     std::string line;
@@ -104,7 +86,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         EmitPassedThrough(line, options, out);
         continue;
       }
-      allBalanced &= Emit(line, options, *messages, out, err);
+      allBalanced &= Emit(line, options, out, err);
     }
     if (in.bad()) {
       err << "varnex-cli: cannot read standard input\n";
@@ -113,7 +95,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   } else {
     for (const std::string& equation : options.equations) {
       if (!out) break;
-      allBalanced &= Emit(equation, options, *messages, out, err);
+      allBalanced &= Emit(equation, options, out, err);
     }
   }
 

@@ -6,17 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "cli/messages.h"
-#include "cli/output.h"
+#include "engine/messages.h"
 
 namespace varnex::cli {
+
+using varnex::Language;
+
+// One line of output per equation: the answer or its message, or a JSON
+// object.
+enum class Format { kPlain, kJson };
 
 struct Options {
   // The equations to balance; none, or the single "-", means standard input.
   std::vector<std::string> equations;
   Language language = Language::kChinese;
   Format format = Format::kPlain;
-  // The window's rules exactly, instead of textbook notation.
+  // The strict grammar (the engine on the bytes as they are), instead of
+  // textbook notation.
   bool strict = false;
   // Explanation lines after each answer, indented by two spaces.
   bool explain = false;

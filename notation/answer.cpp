@@ -16,8 +16,7 @@ struct EngineOutcome {
   std::string result;
 };
 
-// A fresh engine on text, as varnex-cli has always run it. REQUIRES: no other
-// engine is at work (the engine keeps one static counter).
+// A fresh engine on the bytes of text as they are.
 EngineOutcome RunEngine(std::string_view text) {
   // The engine's tables take tens of kilobytes; keep them off the stack.
   auto engine = std::make_unique<CChemEquation>();
@@ -38,15 +37,15 @@ int UnbalancedCode(const BalanceAnswer& b) {
 
 namespace {
 
-// The codes with which the window answers a text of its grammar.
-bool WindowAnswers(int code) {
+// The codes with which the engine answers a text of the strict grammar.
+bool StrictAnswers(int code) {
   return code == kOk || code == kErrOneSide || code == kErrZeroCount || code == kErrUnbalanceable;
 }
 
-// The coefficients of the window's result text: each term, as the window
+// The coefficients of the engine's result text: each term, as the engine
 // writes it, starts with its coefficient when that is above 1; no term of its
 // grammar starts with a digit.
-std::vector<BigInt> WindowCoefficients(std::string_view result) {
+std::vector<BigInt> StrictCoefficients(std::string_view result) {
   std::vector<BigInt> coefficients;
   coefficients.reserve(16);
   size_t p = 0;
@@ -84,7 +83,7 @@ std::string Rebuild(const Reading& r, const std::vector<BigInt>& coefficients) {
   return out;
 }
 
-// The terms' formulas in the window's grammar, joined by "+" and "=".
+// The terms' formulas in the strict grammar, joined by "+" and "=".
 std::string Stripped(const Reading& r) {
   std::string out;
   for (size_t i = 0; i < r.terms.size(); ++i) {
@@ -186,8 +185,8 @@ void TakeReasons(const BalanceAnswer& b, Answer* a) {
   a->dimension = b.dimension;
 }
 
-// Everything the explanations need for an answer the window gave.
-void ExplainWindowAnswer(Answer* a) {
+// Everything the explanations need for an answer the engine gave.
+void ExplainStrictAnswer(Answer* a) {
   if (!a->reading.ok()) return;
   const Composition c = BuildComposition(a->reading, &a->rows);
   CheckTyped(c, a);
@@ -201,10 +200,10 @@ void ExplainWindowAnswer(Answer* a) {
       const BalanceAnswer b = SolveBalance(c);
       a->dimension = b.dimension;
       a->family = b.family;
-      BigInt windowSum = 0, smallestSum = 0;
-      for (const BigInt& v : a->coefficients) windowSum += v;
+      BigInt strictSum = 0, smallestSum = 0;
+      for (const BigInt& v : a->coefficients) strictSum += v;
       for (const BigInt& v : b.coefficients) smallestSum += v;
-      if (b.coefficients.size() == a->coefficients.size() && smallestSum < windowSum) {
+      if (b.coefficients.size() == a->coefficients.size() && smallestSum < strictSum) {
         a->smallest = false;
         a->smallestCoefficients = b.coefficients;
       } else if (!b.smallestProven) {
@@ -241,12 +240,12 @@ void SolveReading(Answer* a) {
   }
 }
 
-void TakeWindowAnswer(const EngineOutcome& w, std::string_view windowText, Answer* a) {
-  a->windowAnswer = true;
+void TakeStrictAnswer(const EngineOutcome& w, std::string_view strictText, Answer* a) {
+  a->strictAnswer = true;
   a->code = w.code;
   if (w.code == kOk) {
-    a->coefficients = WindowCoefficients(w.result);
-    const bool sameText = windowText == a->equation;
+    a->coefficients = StrictCoefficients(w.result);
+    const bool sameText = strictText == a->equation;
     if (!sameText && a->reading.ok() && a->coefficients.size() == a->reading.terms.size()) {
       a->result = Rebuild(a->reading, a->coefficients);
     } else {
@@ -256,7 +255,7 @@ void TakeWindowAnswer(const EngineOutcome& w, std::string_view windowText, Answe
   if (w.code == kErrZeroCount && a->reading.error.problem == Problem::kZeroCount) {
     a->error = a->reading.error;
   }
-  ExplainWindowAnswer(a);
+  ExplainStrictAnswer(a);
 }
 
 Answer Strict(std::string_view equation) {
@@ -265,11 +264,11 @@ Answer Strict(std::string_view equation) {
   a.strict = true;
   const EngineOutcome w = RunEngine(equation);
   a.code = w.code;
-  a.windowAnswer = true;
+  a.strictAnswer = true;
   a.result = w.result;
-  if (w.code == kOk) a.coefficients = WindowCoefficients(w.result);
-  if (WindowAnswers(w.code))
-    Read(equation, PlusRule::kWindow, BareSignRule::kDigitIsCharge, &a.reading);
+  if (w.code == kOk) a.coefficients = StrictCoefficients(w.result);
+  if (StrictAnswers(w.code))
+    Read(equation, PlusRule::kStrict, BareSignRule::kDigitIsCharge, &a.reading);
   if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {
     a.reading.error.code = kErrNotEquation;
   }
@@ -294,24 +293,24 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
   Answer a;
   a.equation = equation;
 
-  // Text of the window's own characters is read as the window reads it when
-  // the window's grammar accepts it.
-  std::string windowText;
-  bool window = false;
+  // Text of the strict grammar's characters is read by the strict grammar
+  // when the engine accepts it.
+  std::string strictText;
+  bool strictGrammar = false;
   EngineOutcome w{0, {}};
-  if (equation.size() <= kMaxBytes && WindowForm(equation, &windowText) && !windowText.empty()) {
-    w = RunEngine(windowText);
-    window = WindowAnswers(w.code) || w.code == kErrTooLong || w.code == kErrNumberTooLarge;
+  if (equation.size() <= kMaxBytes && StrictForm(equation, &strictText) && !strictText.empty()) {
+    w = RunEngine(strictText);
+    strictGrammar = StrictAnswers(w.code) || w.code == kErrTooLong || w.code == kErrNumberTooLarge;
   }
-  Read(equation, window ? PlusRule::kWindow : PlusRule::kTextbook, BareSignRule::kDigitIsCharge,
-       &a.reading);
+  Read(equation, strictGrammar ? PlusRule::kStrict : PlusRule::kTextbook,
+       BareSignRule::kDigitIsCharge, &a.reading);
   if (a.reading.error.code == kErrUnknownElement) {
     a.code = kErrUnknownElement;
     a.error = a.reading.error;
     return a;
   }
-  if (window && WindowAnswers(w.code)) {
-    TakeWindowAnswer(w, windowText, &a);
+  if (strictGrammar && StrictAnswers(w.code)) {
+    TakeStrictAnswer(w, strictText, &a);
     return a;
   }
   if (!a.reading.ok()) {
@@ -320,14 +319,14 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
     return a;
   }
 
-  // Terms of the window's grammar: the window answers the stripped text.
+  // Terms of the strict grammar: the engine answers the stripped text.
   bool plain = true;
   for (const Term& t : a.reading.terms) plain = plain && t.plain;
   if (plain) {
     const std::string stripped = Stripped(a.reading);
     w = RunEngine(stripped);
-    if (WindowAnswers(w.code)) {
-      TakeWindowAnswer(w, stripped, &a);
+    if (StrictAnswers(w.code)) {
+      TakeStrictAnswer(w, stripped, &a);
       return a;
     }
   }

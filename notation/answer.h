@@ -1,9 +1,9 @@
 // One answer per equation in textbook notation.
 //
-// A text the window reads (its characters, grammar and limits, known
-// elements) gets the window's answer exactly, codes included, from
-// CChemEquation; so does a text whose terms, once spaces, states, typed
-// coefficients and the arrow are taken away, are of the window's grammar.
+// A text of the strict grammar (its characters and limits, known elements)
+// gets the engine's answer exactly, codes included, from CChemEquation; so
+// does a text whose terms, once spaces, states, typed coefficients and the
+// arrow are taken away, are of the strict grammar.
 // Every other equation gets the smallest-sum balancing from SolveBalance.
 // The answer keeps the user's text: each term as typed, the coefficient in
 // front. It also holds what the explanations need.
@@ -25,13 +25,13 @@ struct Answer {
   std::string_view equation;
   bool strict = false;
   int code = 0;
-  bool windowAnswer = false;         // code and coefficients came from CChemEquation
+  bool strictAnswer = false;         // code and coefficients came from CChemEquation
   std::string result;                // code 0: the balanced equation
   std::vector<BigInt> coefficients;  // code 0: one per term
 
   // How the terms were read; reading.ok() when they could be.
   Reading reading;
-  // A reading error behind a non-zero code, or a detail of the window's code 9.
+  // A reading error behind a non-zero code, or a detail of the engine's code 9.
   ReadError error;
   // Ambiguous bare signs (Fe3+) read as counts: read as charges the equation
   // has no balancing.
@@ -47,9 +47,9 @@ struct Answer {
   int dimension = 0;
   Balancings family;
   // False when the answer is not known to be of smallest sum: the work ran
-  // out, or the window's answer to a family is a larger one.
+  // out, or the engine's answer to a family is a larger one.
   bool smallest = true;
-  // The window answered a family with a larger sum: the smallest balancing.
+  // The engine answered a family with a larger sum: the smallest balancing.
   std::vector<BigInt> smallestCoefficients;
   // Code 10: why no balancing has every coefficient positive.
   BalanceKind kind = BalanceKind::kBalanced;
@@ -67,7 +67,7 @@ struct Answer {
 // it has none, 28 when the work ran out before that was settled.
 int UnbalancedCode(const BalanceAnswer& b);
 
-// Balances one equation. strict: exactly the window's rules (the engine on the
+// Balances one equation. strict: the strict grammar exactly (the engine on the
 // bytes as they are).
 Answer BalanceNotation(std::string_view equation, bool strict);
 

@@ -1,30 +1,22 @@
-// Limits of the textbook notation, the codes it adds to the engine's and the
-// problems a reading error names.
+// Limits of the textbook notation and the problems a reading error names;
+// its codes and their messages are in engine/messages.h.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/messages.h"
 
 namespace varnex::notation {
 
 // One equation: at most this many bytes and terms.
 inline constexpr uint32_t kMaxBytes = 4096;
-inline constexpr int kMaxTerms = 100;
+inline constexpr int kMaxNotationTerms = 100;
 // Largest count, multiplier or charge as typed.
 inline constexpr int64_t kMaxCount = 1000000000;
 // Largest count of an element in one term once groups are multiplied out;
 // sums of products of such counts with the coefficients stay exact in the
 // solver's big numbers.
 inline constexpr int64_t kMaxTotal = int64_t(1) << 62;
-
-// Codes after the engine's 1-10, 21 and 22.
-enum NotationCode : int {
-  kErrUnknownElement = 23,   // a symbol that names no element
-  kErrNotationTooLong = 24,  // over 4,096 bytes or 100 terms
-  kErrCountTooLarge = 25,    // a count above 10^9, or a total beyond kMaxTotal
-  kErrChargeOneSide = 26,    // charge of one sign on one side only
-  kErrChargeForm = 27,       // a charge written wrongly
-  kErrUnsettled = 28,        // the work ran out before a positive balancing was found or ruled out
-};
 
 // What a reading error names; each has a text in both languages.
 enum class Problem : uint8_t {

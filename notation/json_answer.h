@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/messages.h"
+
 namespace varnex::notation {
 
-enum class Language { kChinese, kEnglish };
+using varnex::Language;
 
 // The JSON object that `varnex-cli --json` prints for one equation (one line,
-// no line end), in textbook notation or, with strict, the window's rules.
+// no line end), in textbook notation or, with strict, the strict grammar.
 std::string BalanceToJson(std::string_view equation, Language language, bool strict);
 
 }  // namespace varnex::notation

@@ -14,7 +14,7 @@ constexpr __int128 kCellLimit = __int128(1) << 62;
 int SmallRank(const Composition& c) {
   const int rows = c.elements;
   const int cols = c.terms;
-  // Equations of the window's size; bigger ones go to the solver.
+  // Equations of the engine's size; bigger ones go to the solver.
   constexpr int kCells = 1024;
   if (size_t(rows) * size_t(cols) > size_t(kCells)) return -1;
   __int128 m[kCells];

@@ -1,4 +1,4 @@
-// The number of independent balancings of a composition, cheaply: the window
+// The number of independent balancings of a composition, cheaply: the strict
 // path needs it for every answer, the solver only for families.
 #pragma once
 

@@ -101,9 +101,9 @@ uint32_t Reader::ArrowEnd(uint32_t p) const {
   const Glyph g = At(p);
   switch (g.kind) {
     case G::kArrow:
-      return m_plus == PlusRule::kWindow ? 0 : g.end;
+      return m_plus == PlusRule::kStrict ? 0 : g.end;
     case G::kEquals: {
-      if (m_plus == PlusRule::kWindow) return g.end;
+      if (m_plus == PlusRule::kStrict) return g.end;
       const Glyph next = At(g.end);
       return next.kind == G::kEquals || next.kind == G::kGreater ? next.end : g.end;
     }
@@ -112,7 +112,7 @@ uint32_t Reader::ArrowEnd(uint32_t p) const {
       return m_plus == PlusRule::kTextbook && next.kind == G::kGreater ? next.end : 0;
     }
     case G::kLess: {
-      if (m_plus == PlusRule::kWindow) return 0;
+      if (m_plus == PlusRule::kStrict) return 0;
       const Glyph mid = At(g.end);
       if (mid.kind != G::kEquals && mid.kind != G::kMinus) return 0;
       const Glyph last = At(mid.end);
@@ -176,7 +176,7 @@ bool Reader::SignEndsTermAt(uint32_t p) const {
   const Glyph g = At(p);
   if (g.kind == G::kMinus) {
     if (ArrowEnd(p) != 0) return false;
-  } else if (g.kind != G::kPlus || m_plus == PlusRule::kWindow) {
+  } else if (g.kind != G::kPlus || m_plus == PlusRule::kStrict) {
     return false;
   }
   return TermEndsAt(g.end);
@@ -286,13 +286,13 @@ void Reader::Run() {
     m_pos = SkipSpaces(m_pos);
     const Glyph g = At(m_pos);
     const uint32_t arrow = ArrowEnd(m_pos);
-    const bool window = m_plus == PlusRule::kWindow;
-    if (expectTerm && !(window && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
+    const bool strict = m_plus == PlusRule::kStrict;
+    if (expectTerm && !(strict && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
       if (g.kind == G::kEnd || g.kind == G::kPlus || arrow != 0) {
         Fail(4, Problem::kMissingTerm, g.kind == G::kEnd ? lastSeparator : m_pos, g.end - m_pos);
         return;
       }
-      if (int(m_out.terms.size()) == kMaxTerms) {
+      if (int(m_out.terms.size()) == kMaxNotationTerms) {
         Fail(kErrNotationTooLong, Problem::kTooManyTerms, m_pos, 0);
         return;
       }
@@ -607,7 +607,7 @@ bool Reader::ParseCharge(Term& t) {
   } else if (g.kind == G::kMinus || g.kind == G::kPlus) {
     // Sign then digits (Fe+3, SO4-2) or a bare sign (MnO4-, NH4+), when only
     // the end of a term can follow; otherwise a "+" separates terms.
-    if (ArrowEnd(p) != 0 || (g.kind == G::kPlus && m_plus == PlusRule::kWindow)) return true;
+    if (ArrowEnd(p) != 0 || (g.kind == G::kPlus && m_plus == PlusRule::kStrict)) return true;
     uint32_t q = g.end;
     while (At(q).kind == G::kDigit) q = At(q).end;
     if (!TermEndsAt(q)) {
@@ -681,7 +681,7 @@ int ColumnOf(std::string_view text, uint32_t offset) {
   return column;
 }
 
-bool WindowForm(std::string_view text, std::string* out) {
+bool StrictForm(std::string_view text, std::string* out) {
   out->clear();
   uint32_t p = 0;
   if (DecodeGlyph(text, 0).kind == G::kBom) p = DecodeGlyph(text, 0).end;

@@ -2,7 +2,7 @@
 // counts, charge, state, mark, typed coefficient and where each part stands
 // in the text. Knows nothing of balancing.
 //
-// Beyond the window's grammar it reads spaces and tabs, a byte-order mark, a
+// Beyond the strict grammar it reads spaces and tabs, a byte-order mark, a
 // final "。", full-width forms, the arrows = == -> => → ⟶ <=> <-> ⇌ ═, Unicode
 // subscripts and superscripts, charges (Fe^3+, Fe{3+}, Fe+3, Fe³⁺, MnO4-),
 // electrons (e, e-, e^-, {e-}), hydrates (CuSO4·5H2O with · • * .), square
@@ -24,9 +24,10 @@ enum class State : uint8_t { kNone, kSolid, kLiquid, kGas, kAqueous, kDilute, kC
 enum class Mark : uint8_t { kNone, kUp, kDown };
 
 // How '+' is read. kTextbook: a '+' right after a formula is its charge when
-// only the end of a term can follow it (see README); kWindow: every '+'
-// separates terms and empty terms are dropped, as the window reads them.
-enum class PlusRule : uint8_t { kTextbook, kWindow };
+// only the end of a term can follow it (see README); kStrict: every '+'
+// separates terms and empty terms are dropped, as the strict grammar reads
+// them.
+enum class PlusRule : uint8_t { kTextbook, kStrict };
 
 // How a bare final sign after digits of the shapes Fe3+ and SO42- is read:
 // the last digit as the charge (Fe³⁺, SO₄²⁻), or every digit as a count (Fe₃⁺,
@@ -100,7 +101,8 @@ int ColumnOf(std::string_view text, uint32_t offset);
 
 // The text with full-width forms and subscript digits made ASCII, the arrow
 // made "=", the byte-order mark and a final "。" dropped; false when some
-// other character is not ASCII. Decides whether the window reads the text.
-bool WindowForm(std::string_view text, std::string* out);
+// other character is not ASCII. Decides whether the strict grammar may read
+// the text.
+bool StrictForm(std::string_view text, std::string* out);
 
 }  // namespace varnex::notation

@@ -8,46 +8,6 @@
 namespace varnex::notation {
 namespace {
 
-struct CodeText {
-  int code;
-  const char* zh;
-  const char* en;
-};
-
-// The engine's messages as UTF-8 (the engine holds them as GBK; a test checks
-// that both agree), then the notation's own.
-constexpr CodeText kCodeTexts[] = {
-    {kErrEmpty, "方程式不能为空", "The equation is empty"},
-    {kErrIllegalChar, "方程式中存在有非法字符", "The equation contains illegal characters"},
-    {kErrLetterCase, "化学元素输入格式错误.例如,大小写错误",
-     "Element symbols are written wrongly, for example in the wrong letter case"},
-    {kErrNotEquation, "该式不是化学方程式", "This is not a chemical equation"},
-    {kErrCoefficient, "该化学方程式的某些项已经有系数,请去除",
-     "Some terms of the equation already have coefficients; remove them"},
-    {kErrManyEquals, "格式错误,输入了多个等于号", "Format error: more than one equals sign"},
-    {kErrBrackets, "括号不匹配", "Brackets do not match"},
-    {kErrOneSide, "方程式一边出现了另一边没有的元素",
-     "An element occurs on one side of the equation but not on the other"},
-    {kErrZeroCount, "原子个数不得为零", "An atom count must not be zero"},
-    {kErrUnbalanceable, "该式是一个错误的化学方程式，故不可能配平，请检查",
-     "This chemical equation is wrong and cannot be balanced; check it"},
-    {kErrTooLong, "方程式过长:每边最多49个字符,最多20项",
-     "The equation is too long: each side may have at most 49 characters and at most 20 terms"},
-    {kErrNumberTooLarge, "数字过大:原子个数和倍数最多为9999",
-     "A number is too large: counts and multipliers may be at most 9999"},
-    {kErrUnknownElement, "未知的元素符号", "Unknown element symbol"},
-    {kErrNotationTooLong, "方程式过长:最多4096字节,最多100项",
-     "The equation is too long: at most 4,096 bytes and 100 terms"},
-    {kErrCountTooLarge, "数字过大:个数、倍数和电荷最多为1000000000",
-     "A number is too large: counts, multipliers and charges may be at most 1,000,000,000"},
-    {kErrChargeOneSide, "电荷只出现在方程式的一边",
-     "A charge occurs on one side of the equation only"},
-    {kErrChargeForm, "电荷的写法错误", "A charge is written wrongly"},
-    {kErrUnsettled, "方程式过于复杂:未能在计算限度内确定能否配平",
-     "The equation is too complex: whether it can be balanced was not settled within the work "
-     "limit"},
-};
-
 struct ProblemText {
   Problem problem;
   const char* zh;
@@ -219,10 +179,11 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
                                "reactions:"),
                           std::to_string(a.dimension), ""));
     for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
-    lines->push_back(a.windowAnswer
-                         ? Pick(language, "它们的任何正系数组合都能配平;答案是窗口程序给出的一组。",
+    lines->push_back(a.strictAnswer
+                         ? Pick(language,
+                                "它们的任何正系数组合都能配平;答案是按搜索顺序找到的第一组。",
                                 "Every combination of them with positive coefficients balances; "
-                                "the answer is the one the window gives.")
+                                "the answer is the first balancing in the search order.")
                          : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
                                 "Every combination of them with positive coefficients balances; "
                                 "the answer is the one with the smallest sum."));
@@ -258,16 +219,9 @@ void ExplainTyped(const Answer& a, Language language, std::vector<std::string>* 
 
 }  // namespace
 
-std::string_view CodeMessage(int code, Language language) {
-  for (const CodeText& row : kCodeTexts) {
-    if (row.code == code) return Pick(language, row.zh, row.en);
-  }
-  return {};
-}
-
 std::string Message(const Answer& a, Language language) {
-  std::string message(CodeMessage(a.code, language));
-  if (a.code == 0 || a.strict || a.windowAnswer || a.error.code == 0) return message;
+  std::string message(MessageOf(a.code, language));
+  if (a.code == 0 || a.strict || a.strictAnswer || a.error.code == 0) return message;
   for (const ProblemText& row : kProblemTexts) {
     if (row.problem != a.error.problem) continue;
     const std::string column = std::to_string(ColumnOf(a.equation, a.error.offset));
@@ -282,7 +236,7 @@ std::string Message(const Answer& a, Language language) {
 std::vector<std::string> Explanation(const Answer& a, Language language) {
   std::vector<std::string> lines;
   if (a.strict) return lines;
-  if (a.windowAnswer && a.error.problem == Problem::kZeroCount) {
+  if (a.strictAnswer && a.error.problem == Problem::kZeroCount) {
     lines.push_back(Fill(Pick(language, "第{c}个字符处的数字为0。", "A count of 0 at column {c}."),
                          std::to_string(ColumnOf(a.equation, a.error.offset)), ""));
   }

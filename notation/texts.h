@@ -1,5 +1,6 @@
-// What an answer says, in Chinese or English: the message of its code, with
-// what is wrong and where for a reading error, and the lines that explain it.
+// What an answer says, in Chinese or English: the message of its code (from
+// the table of engine/messages.h), with what is wrong and where for a reading
+// error, and the lines that explain it.
 #pragma once
 
 #include <string>
@@ -10,10 +11,6 @@
 #include "notation/json_answer.h"
 
 namespace varnex::notation {
-
-// The message of a code as the window shows it (UTF-8), and of the codes the
-// notation adds; "" for 0 and unknown codes.
-std::string_view CodeMessage(int code, Language language);
 
 // The answer's message: the code's message, followed for a reading error by
 // what is wrong and its column. "" for code 0.

@@ -20,7 +20,7 @@ extern "C" {
 
 // Balances one equation of length UTF-8 bytes (NUL bytes included, as the
 // command line reads them from a line of input). english: 0 for Chinese
-// messages, 1 for English; strict: 1 keeps to the window program's own
+// messages, 1 for English; strict: 1 keeps to the strict
 // grammar. Returns a JSON object.
 EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int length, int english,
                                                      int strict) {

@@ -323,7 +323,7 @@ TEST(CliProgram, TextbookNotation) {
        "  O2 balances only on the other side of the arrow: it belongs on the left.\n",
        "",
        1},
-      // --strict: the window's rules, where spaces are illegal and nothing passes through.
+      // --strict: the strict grammar, where spaces are illegal and nothing passes through.
       {{"--strict"}, "H2 + O2 = H2O\n\n", "方程式中存在有非法字符\n方程式不能为空\n", "", 1},
   };
   for (const auto& c : cases) {

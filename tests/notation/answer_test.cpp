@@ -19,7 +19,7 @@ struct EngineAnswer {
   std::string result;
 };
 
-EngineAnswer Window(const std::string& text) {
+EngineAnswer Record(const std::string& text) {
   auto engine = std::make_unique<CChemEquation>();
   engine->SetEquation(text.c_str(), text.size());
   engine->Balance();
@@ -66,7 +66,7 @@ TEST(NotationAnswer, KeepsTheTextAsTyped) {
        "60CO2 + 188H2O"},
       {"Ｈ２＋Ｏ２＝Ｈ２Ｏ", 0, "2Ｈ２＋Ｏ２＝2Ｈ２Ｏ"},
       {"H2+O2=H2O。", 0, "2H2+O2=2H2O"},
-      // Beyond the window's limits: the smallest balancing, of any size.
+      // Beyond the engine's limits: the smallest balancing, of any size.
       {"C300H602 + O2 = CO2 + H2O", 0, "2C300H602 + 901O2 = 600CO2 + 602H2O"},
       {"C5000H10002 + O2 = CO2 + H2O", 0, "2C5000H10002 + 15001O2 = 10000CO2 + 10002H2O"},
       // Failures.
@@ -84,9 +84,9 @@ TEST(NotationAnswer, KeepsTheTextAsTyped) {
   }
 }
 
-// A text of the window's grammar (once spaces, states, typed coefficients and
-// the arrow are taken away) gets exactly the window's code and coefficients.
-TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
+// A text of the strict grammar (once spaces, states, typed coefficients and
+// the arrow are taken away) gets exactly the engine's code and coefficients.
+TEST(NotationAnswer, StrictTextsGetTheEnginesAnswer) {
   std::vector<std::string> texts;
   for (const auto& k : known::kBalanced) texts.push_back(k.input);
   for (const char* t : {"H2O=H2O2", "H2=O2", "H2O0=H2O", "H2O=H2O2+O3", "Ca(OH)2+HCl=CaCl2+H2O",
@@ -98,14 +98,14 @@ TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
     texts.push_back(i % 2 ? generator.Balanceable() : generator.Arbitrary());
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const EngineAnswer window = Window(text);
-    if (window.code != 0 && window.code != 8 && window.code != 9 && window.code != 10) continue;
+    const EngineAnswer engine = Record(text);
+    if (engine.code != 0 && engine.code != 8 && engine.code != 9 && engine.code != 10) continue;
     const Answer a = BalanceNotation(text, false);
     if (a.code == kErrUnknownElement) continue;  // the generator's symbols need not exist
-    EXPECT_EQ(a.code, window.code);
-    EXPECT_EQ(a.result, window.result);
+    EXPECT_EQ(a.code, engine.code);
+    EXPECT_EQ(a.result, engine.result);
     // The same equation with spaces, states, typed coefficients and an arrow.
-    if (window.code != 0 || text.find("++") != std::string::npos) continue;
+    if (engine.code != 0 || text.find("++") != std::string::npos) continue;
     std::string spaced;
     for (char c : text) {
       if (c == '+')
@@ -116,7 +116,7 @@ TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
         spaced += c;
     }
     std::string expected;
-    for (char c : window.result) {
+    for (char c : engine.result) {
       if (c == '+')
         expected += " + ";
       else if (c == '=')
@@ -128,15 +128,15 @@ TEST(NotationAnswer, WindowTextsGetTheWindowsAnswer) {
   }
 }
 
-TEST(NotationAnswer, StrictIsTheWindowOnTheBytes) {
+TEST(NotationAnswer, StrictIsTheEngineOnTheBytes) {
   for (const char* text : {"H2+O2=H2O", "H2 + O2 = H2O", "", "H2++O2=H2O", "Na++Cl-=NaCl", "h2o",
                            "2H2+O2=2H2O", "Fe^3+ + e = Fe^2+", "C300H602+O2=CO2+H2O"}) {
     SCOPED_TRACE(text);
-    const EngineAnswer window = Window(text);
+    const EngineAnswer engine = Record(text);
     const Answer a = BalanceNotation(text, true);
-    EXPECT_EQ(a.code, window.code);
-    EXPECT_EQ(a.result, window.result);
-    EXPECT_EQ(Message(a, Language::kChinese), CodeMessage(window.code, Language::kChinese));
+    EXPECT_EQ(a.code, engine.code);
+    EXPECT_EQ(a.result, engine.result);
+    EXPECT_EQ(Message(a, Language::kChinese), MessageOf(engine.code, Language::kChinese));
   }
 }
 
@@ -159,14 +159,14 @@ TEST(NotationAnswer, Explanations) {
        "This equation has 2 independent balancings; it mixes these reactions:\n"
        "2H2+O2=2H2O\n"
        "H2+O2=H2O2\n"
-       "Every combination of them with positive coefficients balances; the answer is the one "
-       "the window gives.\n"},
+       "Every combination of them with positive coefficients balances; the answer is the first "
+       "balancing in the search order.\n"},
       {"KMnO4 + H2O2 + H2SO4 = K2SO4 + MnSO4 + O2 + H2O",
        "This equation has 2 independent balancings; it mixes these reactions:\n"
        "2H2O2=O2+2H2O\n"
        "4KMnO4+6H2SO4=2K2SO4+4MnSO4+5O2+6H2O\n"
-       "Every combination of them with positive coefficients balances; the answer is the one "
-       "the window gives.\n"},
+       "Every combination of them with positive coefficients balances; the answer is the first "
+       "balancing in the search order.\n"},
       {"H^+ + OH^- + H2 + O2 = H2O + H2O2",
        "This equation has 3 independent balancings; it mixes these reactions:\n"},
       {"Cu + Ag+ = Cu2+ + Ag",

@@ -70,7 +70,7 @@ TEST(NotationJson, CoefficientsOfAnySize) {
   EXPECT_NO_THROW(Parse(line));
 }
 
-TEST(NotationJson, StrictKeepsTheWindowsFields) {
+TEST(NotationJson, StrictKeepsTheEnginesFields) {
   const nlohmann::json j = Parse(BalanceToJson("H2 + O2 = H2O", Language::kEnglish, true));
   EXPECT_EQ(j["code"], 2);
   EXPECT_EQ(j["message"], "The equation contains illegal characters");

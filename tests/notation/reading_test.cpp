@@ -142,13 +142,13 @@ TEST(NotationReading, AmbiguousBareSigns) {
 
 // A "+" right after a formula is its charge when only a term's end can
 // follow it (another "+", the arrow, the end, a state, a mark), also with
-// digits between; otherwise it separates terms. Under the window's rule every
+// digits between; otherwise it separates terms. Under the strict rule every
 // "+" separates terms and empty terms are dropped.
 TEST(NotationReading, CompactPlusRule) {
   static const struct {
     const char* text;
     const char* textbook;
-    const char* window;
+    const char* strict;
   } cases[] = {
       {"Na++Cl-=NaCl", "Na1^+1 ; Cl1^-1 => Na1Cl1", nullptr},
       {"H2++O2=H2O", "H1^+2 ; O2 => H2O1", "H2 ; O2 => H2O1"},
@@ -168,8 +168,8 @@ TEST(NotationReading, CompactPlusRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadAs(c.text), c.textbook);
-    if (c.window) {
-      EXPECT_EQ(ReadAs(c.text, PlusRule::kWindow), c.window);
+    if (c.strict) {
+      EXPECT_EQ(ReadAs(c.text, PlusRule::kStrict), c.strict);
     }
   }
 }
@@ -227,11 +227,11 @@ TEST(NotationReading, ErrorsWithTheirColumn) {
 
 TEST(NotationReading, Limits) {
   std::string terms = "H";
-  for (int i = 1; i < kMaxTerms - 1; ++i) terms += "+H";
+  for (int i = 1; i < kMaxNotationTerms - 1; ++i) terms += "+H";
   Reading r;
   Read(terms + "=H", PlusRule::kTextbook, BareSignRule::kDigitIsCharge, &r);
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(r.terms.size(), size_t(kMaxTerms));
+  EXPECT_EQ(r.terms.size(), size_t(kMaxNotationTerms));
   Read(terms + "=H+H", PlusRule::kTextbook, BareSignRule::kDigitIsCharge, &r);
   EXPECT_EQ(r.error.problem, Problem::kTooManyTerms);
 
@@ -247,10 +247,10 @@ TEST(NotationReading, Limits) {
   EXPECT_EQ(r.error.code, kErrNotationTooLong);
 }
 
-TEST(NotationReading, WindowForm) {
+TEST(NotationReading, StrictForm) {
   static const struct {
     const char* text;
-    const char* form;  // nullptr: not of the window's characters
+    const char* form;  // nullptr: not of the strict grammar's characters
   } cases[] = {
       {"H2+O2=H2O", "H2+O2=H2O"},
       {"Ｈ₂＋Ｏ₂→Ｈ₂Ｏ。", "H2+O2=H2O"},
@@ -263,7 +263,7 @@ TEST(NotationReading, WindowForm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     std::string form;
-    EXPECT_EQ(WindowForm(c.text, &form), c.form != nullptr);
+    EXPECT_EQ(StrictForm(c.text, &form), c.form != nullptr);
     if (c.form) {
       EXPECT_EQ(form, c.form);
     }
