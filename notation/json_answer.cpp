@@ -1,21 +1,16 @@
 #include "notation/json_answer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "notation/answer.h"
 #include "notation/answer_json.h"
 #include "notation/decimal.h"
+#include "notation/json_text.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
 
 namespace varnex::notation {
 namespace {
 
-// A JSON string; bytes that are not UTF-8 become U+FFFD.
-void AppendString(std::string_view s, std::string* out) {
-  *out +=
-      nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+void AppendString(std::string_view s, std::string* out) { AppendJsonString(s, out); }
 
 void AppendField(const char* name, std::string* out) {
   if (out->back() != '{') out->push_back(',');
@@ -28,7 +23,7 @@ void AppendNumbers(const std::vector<BigInt>& numbers, std::string* out) {
   out->push_back('[');
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out->push_back(',');
-    *out += Decimal(numbers[i]);
+    AppendInteger(numbers[i], out);
   }
   out->push_back(']');
 }
@@ -51,11 +46,11 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
     out->push_back('"');
     *out += ElementSymbol(r.atoms[i].element);
     *out += "\":";
-    *out += std::to_string(r.atoms[i].count);
+    AppendInteger(r.atoms[i].count, out);
   }
   out->push_back('}');
   AppendField("charge", out);
-  *out += std::to_string(t.charge);
+  AppendInteger(t.charge, out);
   if (t.electron) {
     AppendField("electron", out);
     *out += "true";
@@ -71,7 +66,7 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
   }
   if (t.hasCoefficient) {
     AppendField("typed_coefficient", out);
-    *out += Decimal(TypedCoefficient(r, t));
+    AppendInteger(TypedCoefficient(r, t), out);
   }
   if (t.ambiguous) {
     AppendField("ambiguous", out);
@@ -89,7 +84,7 @@ std::string AnswerToJson(const Answer& a, Language language) {
   AppendField("equation", &out);
   AppendString(a.equation, &out);
   AppendField("code", &out);
-  out += std::to_string(a.code);
+  AppendInteger(a.code, &out);
   if (a.code == 0) {
     AppendField("result", &out);
     AppendString(a.result, &out);
@@ -99,7 +94,7 @@ std::string AnswerToJson(const Answer& a, Language language) {
   }
   if (a.error.code != 0 && HasColumn(a.error.problem) && !a.strict) {
     AppendField("column", &out);
-    out += std::to_string(ColumnOf(a.equation, a.error.offset));
+    AppendInteger(ColumnOf(a.equation, a.error.offset), &out);
   }
   if (a.code == 0) {
     AppendField("coefficients", &out);

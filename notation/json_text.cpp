@@ -1,0 +1,161 @@
+#include "notation/json_text.h"
+
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace varnex::notation {
+namespace {
+
+// Bytes copied as they are: printable ASCII but '"' and '\\'. Built at
+// compile time, so nothing runs at start-up.
+constexpr auto kPlain = [] {
+  struct Table {
+    bool plain[256] = {};
+  } t;
+  for (int c = 0x20; c < 0x80; ++c) t.plain[c] = c != '"' && c != '\\';
+  return t;
+}();
+
+bool Continuation(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF) {
+  return c >= low && c <= high;
+}
+
+// The UTF-8 sequence starting at p (a byte from 0x80 up): its length when it
+// is a whole, well-formed character, else minus the number of bytes to
+// replace by one U+FFFD (the lead and the continuations accepted after it).
+int Utf8Sequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  int length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return -1;
+  }
+  int n = 1;
+  for (; n < length; ++n) {
+    if (p + n == end) return -n;
+    if (!(n == 1 ? Continuation(p[n], low, high) : Continuation(p[n]))) return -n;
+  }
+  return length;
+}
+
+void AppendEscape(unsigned char c, std::string* out) {
+  char escape[6] = {'\\', 0, 0, 0, 0, 0};
+  size_t size = 2;
+  switch (c) {
+    case '"':
+      escape[1] = '"';
+      break;
+    case '\\':
+      escape[1] = '\\';
+      break;
+    case '\b':
+      escape[1] = 'b';
+      break;
+    case '\t':
+      escape[1] = 't';
+      break;
+    case '\n':
+      escape[1] = 'n';
+      break;
+    case '\f':
+      escape[1] = 'f';
+      break;
+    case '\r':
+      escape[1] = 'r';
+      break;
+    default: {
+      static constexpr char kHex[] = "0123456789abcdef";
+      escape[1] = 'u';
+      escape[2] = '0';
+      escape[3] = '0';
+      escape[4] = kHex[c >> 4];
+      escape[5] = kHex[c & 15];
+      size = 6;
+    }
+  }
+  out->append(escape, size);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string_view s, std::string* out) {
+  out->reserve(out->size() + s.size() + 2);
+  out->push_back('"');
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const unsigned char* const end = p + s.size();
+  const unsigned char* run = p;  // the start of the bytes not yet appended
+  while (p != end) {
+    if (kPlain.plain[*p]) {
+      ++p;
+      continue;
+    }
+    int sequence = 0;
+    if (*p >= 0x80) {
+      sequence = Utf8Sequence(p, end);
+      if (sequence > 0) {
+        p += sequence;
+        continue;
+      }
+    }
+    out->append(reinterpret_cast<const char*>(run), size_t(p - run));
+    if (sequence < 0) {
+      out->append("\xEF\xBF\xBD");
+      p -= sequence;
+    } else {
+      AppendEscape(*p, out);
+      ++p;
+    }
+    run = p;
+  }
+  out->append(reinterpret_cast<const char*>(run), size_t(p - run));
+  out->push_back('"');
+}
+
+void AppendInteger(int64_t v, std::string* out) {
+  char buffer[24];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out->append(buffer, written.ptr);
+}
+
+void AppendInteger(const BigInt& v, std::string* out) {
+  if (v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max()) {
+    AppendInteger(static_cast<int64_t>(v), out);
+    return;
+  }
+  // Chunks of 18 digits, least significant first, then written out from the
+  // most significant one.
+  constexpr uint64_t kChunk = 1000000000000000000ULL;
+  BigInt rest = v;
+  if (rest.sign() < 0) {
+    out->push_back('-');
+    rest = -rest;
+  }
+  // Beyond 64 bits: rare, so a vector of chunks is good enough.
+  std::vector<uint64_t> chunks;
+  while (rest != 0) {
+    chunks.push_back(static_cast<uint64_t>(rest % kChunk));
+    rest /= kChunk;
+  }
+  const size_t count = chunks.size();
+  char buffer[24];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, chunks[count - 1]);
+  out->append(buffer, written.ptr);
+  for (size_t i = count - 1; i-- > 0;) {
+    written = std::to_chars(buffer, buffer + sizeof buffer, chunks[i]);
+    out->append(size_t(18 - (written.ptr - buffer)), '0');
+    out->append(buffer, written.ptr);
+  }
+}
+
+}  // namespace varnex::notation
