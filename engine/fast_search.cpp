@@ -31,6 +31,7 @@
 // same code runs in 128 bits.
 #include <algorithm>
 
+#include "engine/fast_search_budget.h"
 #include "engine/search.h"
 #include "engine/whole_numbers.h"
 
@@ -580,9 +581,6 @@ constexpr uint32_t kChainRetry = 16;
 // after kPairsProbe of them.
 constexpr uint32_t kPairsProbe = 32;
 constexpr uint32_t kPairsYield = 8;
-// Steps the search goes on for once the search without the bounds would
-// have given up: about a millisecond at most.
-constexpr uint64_t kStepsBeyond = 20000;
 
 template <typename Int>
 struct Searcher {
@@ -687,18 +685,16 @@ struct Searcher {
   uint64_t boundWork = 0;
   uint64_t saved = 0;        // steps of the search without bounds that they ruled out
   bool boundsReady = false;  // SetRests and SetSubtree done for this pass
-  uint64_t budget = 0;
-  // The budget of the search without the bounds, less the steps it would at
-  // least have spent up to here; and the steps left once that is 0.
-  uint64_t plainBudget = 0;
+  fast::StepBudget budget;   // every step is spent through budget.Spend
   // Complete candidates checked so far (see SameSubtrees).
   uint64_t leaves = 0;
-  uint64_t stepsBeyond = kStepsBeyond;
-  bool gaveUp = false;
+  uint64_t paths[int(SearchPath::kCount)] = {};  // how often each path was taken
+
+  void Took(SearchPath path) { ++paths[int(path)]; }
 
   Searcher(const CChemEquation& e, const LinkTable& l, const PivotForm& f, const Wheels& ws,
            Pruning p, uint64_t steps)
-      : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps), plainBudget(steps) {
+      : eq(e), links(l), form(f), w(ws), pruning(p), budget(steps) {
     for (int d = 0; d < w.dependentCount; ++d) part[0][w.dependents[d]] = 0;
     for (int lv = 0; lv + 1 < w.count; ++lv) {
       const int k = w.pivotIndex[w.wheel[lv]], j = w.wheel[lv + 1];
@@ -1076,7 +1072,10 @@ struct Searcher {
         const Int before = *hi - *lo;
         const bool any = BoundPairs(k, lo, hi);
         ++pairsAsked[lv];
-        if (!any || *hi - *lo < before) ++pairsNarrowed[lv];
+        if (!any || *hi - *lo < before) {
+          ++pairsNarrowed[lv];
+          Took(SearchPath::kPairBound);
+        }
         return any;
       }
     }
@@ -1152,15 +1151,15 @@ struct Searcher {
   }
 
   // Counts the values of pivot k (the wheel at level lv) that the bounds
-  // ruled out against plainBudget: as many steps as the search without the
-  // bounds would at least have spent on them. Values that a product derived
+  // ruled out against budget.plainLeft: as many steps as the search without
+  // the bounds would at least have spent on them. Values that a product derived
   // from the wheel refuses cost that search nothing; where those are not one
   // congruence, nothing is counted.
   void Charge(int lv, int k, const Progression& values) {
-    if (plainBudget == 0 || values.first > values.last) return;
-    const uint64_t before = plainBudget;
+    if (budget.plainLeft == 0 || values.first > values.last) return;
+    const uint64_t before = budget.plainLeft;
     ChargeSteps(lv, k, values);
-    saved += before - plainBudget;
+    saved += before - budget.plainLeft;
   }
 
   void ChargeSteps(int lv, int k, const Progression& values) {
@@ -1177,7 +1176,7 @@ struct Searcher {
     }
     const int next = lv + 1;
     if (next == w.count || w.pivotIndex[w.wheel[next]] >= 0) {
-      SpendPlain(subtree[next], n);
+      budget.SpendPlain(subtree[next], n);
       return;
     }
     // The next wheel is not a pivot: it depends on pivots 0..k only and
@@ -1188,47 +1187,8 @@ struct Searcher {
       NextWheel(lv, k, part[k][w.wheel[next]], &line);
       taken = uint64_t(line.Count());
     }
-    plainBudget -= std::min(plainBudget, n);
-    SpendPlain(subtree[next + 1], taken);
-  }
-
-  // Takes count subtrees of `each` steps from plainBudget, down to 0.
-  void SpendPlain(uint64_t each, uint64_t count) {
-    const unsigned __int128 cost = static_cast<unsigned __int128>(each) * count;
-    plainBudget = cost >= plainBudget ? 0 : plainBudget - uint64_t(cost);
-  }
-
-  // One step of the search; false when it gives up. It gives up when its
-  // budget is spent, as without the bounds, and sooner once the search
-  // without the bounds would have spent its own budget by this point (so
-  // that search gave up too) and kStepsBeyond more steps have found nothing.
-  bool Step() {
-    if (budget == 0 || (plainBudget == 0 && stepsBeyond == 0)) {
-      gaveUp = true;
-      return false;
-    }
-    --budget;
-    if (plainBudget > 0) {
-      --plainBudget;
-    } else {
-      --stepsBeyond;
-    }
-    return true;
-  }
-
-  // n steps at once, as n calls of Step would spend them; false when it
-  // gives up on the way.
-  bool Steps(uint64_t n) {
-    const uint64_t left = std::min(budget, plainBudget + stepsBeyond);
-    if (n > left) {
-      n = left;
-      gaveUp = true;
-    }
-    budget -= n;
-    const uint64_t plain = std::min(plainBudget, n);
-    plainBudget -= plain;
-    stepsBeyond -= n - plain;
-    return !gaveUp;
+    budget.SpendPlain(1, n);
+    budget.SpendPlain(subtree[next + 1], taken);
   }
 
   // Keeps on the line the values of pivot k (the wheel at level lv) that put
@@ -1320,9 +1280,11 @@ struct Searcher {
         if (!LinkedCongruence(w.linkedAt[lv][i], r, k, &taken, &none)) return false;
       }
       *done = true;
+      Took(SearchPath::kDerivedCongruence);
       if (none || !taken.Solutions(&first, &mod)) return false;
     }
     *done = true;
+    Took(SearchPath::kCycle);
     const bool determined = w.DeterminedAt(lv + 1) >= 0;
     Int u = first, step = mod, last = range.last;
     bool any = true;
@@ -1343,6 +1305,7 @@ struct Searcher {
       const int j = lv + 2 < w.count ? w.wheel[lv + 2] : -1;
       if (any && j >= 0 && w.pivotIndex[j] < 0 && w.TakesAll(lv + 1)) {
         // A few values are checked one by one, more through the solver.
+        Took(SearchPath::kSecondWheel);
         if ((last - u) / kFewValues < step) {
           second = j;
         } else {
@@ -1400,16 +1363,16 @@ struct Searcher {
             continue;
           }
         }
-        if (!Steps(cost(next, u))) return false;
+        if (!budget.Spend(cost(next, u))) return false;
         refused = 0;
         extra = 0;
         Assign(k, Coefficient(u));
         if (FixLinked(lv, true, k + 1) && Visit(lv + 1, true)) return true;
-        if (gaveUp) return false;
+        if (budget.gaveUp) return false;
         next = u + mod;
       }
     }
-    if (determined && next <= range.last) Steps(cost(next, range.last + 1));
+    if (determined && next <= range.last) budget.Spend(cost(next, range.last + 1));
     return false;
   }
 
@@ -1430,6 +1393,7 @@ struct Searcher {
   bool CountedLeadsOn(int from, int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
                       const Deeper& deeper) {
     const bool on = CycleLeadsOn(lv, k, n, a1, a2, steps, &deeper);
+    if (!on) Took(from == lv - 2 ? SearchPath::kCycleCount : SearchPath::kWalkCycleCount);
     ++chainAsked[from];
     if (on) ++chainVisited[from];
     if (chainAsked[from] == 2 * kChainProbe) {
@@ -1449,8 +1413,7 @@ struct Searcher {
   // With `deeper`, where Wheels::chainGap is set at level lv, the values the
   // wheels up to pivot k + 1 take are followed into its cycle the same way,
   // and so on, instead of being visited.
-  bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps,
-                    const Deeper* deeper) const {
+  bool CycleLeadsOn(int lv, int k, Int n, Int a1, Int a2, uint64_t* steps, const Deeper* deeper) {
     const Progression& range = laterCycle[w.wheel[lv]];
     *steps = uint64_t(n);
     if (n == 0) return false;
@@ -1461,6 +1424,8 @@ struct Searcher {
     }
     const int gap = w.chainGap[lv];
     if (deeper != nullptr && gap > 0) {
+      Took(SearchPath::kDeeperCount);
+      if (gap > 1) Took(SearchPath::kWideGap);
       // Each value the determined wheels after pivot k take costs their
       // visits, the visit of pivot k + 1 and its cycle; one that a later of
       // them refuses costs the visits up to that one.
@@ -1531,7 +1496,7 @@ struct Searcher {
   // not the last, with no derived products, that many for each value of its
   // cycle; for the last pivot the line solver's charge. At most budget + 1.
   void SetSubtree() {
-    const uint64_t cap = plainBudget + 1;
+    const uint64_t cap = budget.plainLeft + 1;
     subtree[w.count] = 1;
     for (int l = w.count - 1; l >= 0; --l) {
       const int t = w.wheel[l];
@@ -1639,6 +1604,7 @@ struct Searcher {
   // With `outer`, pivot k - 1 (the wheel at level lv - 1) holds outer->v but
   // is not assigned yet: it is, the first time a value is visited.
   bool WalkPairs(int lv, const Progression& range, Outer* outer = nullptr) {
+    Took(SearchPath::kPairWalk);
     const int k = w.pivotIndex[w.wheel[lv]];
     const int j = w.wheel[lv + 2];
     // The determined wheels after j that refuse a value before it is
@@ -1692,6 +1658,7 @@ struct Searcher {
         });
         if (c < checks) {
           pending += uint64_t(c + 1);  // the visits of the wheels after j up to the one
+          if (c > 0) Took(SearchPath::kLaterCheck);
           continue;
         }
         if (chain && ChainPays(lv)) {
@@ -1709,7 +1676,7 @@ struct Searcher {
           }
         }
         pending += uint64_t(i - charged);
-        if (!Steps(pending)) return false;
+        if (!budget.Spend(pending)) return false;
         pending = 0;
         charged = i + 1;
         if (outer != nullptr && !outer->assigned) {
@@ -1724,13 +1691,13 @@ struct Searcher {
         }
         Assign(k + 1, Coefficient(u));
         if (FixLinked(lv + 1, true, k + 2) && Visit(lv + 2, true)) return true;
-        if (gaveUp) return false;
+        if (budget.gaveUp) return false;
       }
       pending += uint64_t(n - charged);
       start += byV;
       d = SubtractMod(d, residueByV, modulus);
     }
-    Steps(pending);
+    budget.Spend(pending);
     return false;
   }
 
@@ -1780,9 +1747,10 @@ struct Searcher {
   // moves by the same amount. A walk without one is counted, not run: 1 + n
   // steps a row, and the visits of the wheels after j it checks.
   bool WalkTriples(int lv, const Progression& range) {
+    Took(SearchPath::kTripleWalk);
     const Progression& middle = laterCycle[w.wheel[lv + 1]];
     if (middle.first > middle.last) {
-      Steps(uint64_t(Count(range)));  // the visits of pivot k + 1
+      budget.Spend(uint64_t(Count(range)));  // the visits of pivot k + 1
       return false;
     }
     const PairWalk& p = PreparedPairs(lv + 1, middle);
@@ -1828,24 +1796,25 @@ struct Searcher {
         start += startByV;
         for (int c = 0; c < checks; ++c) checkStart[c] += checkByV[c];
         if (!any) {
+          Took(SearchPath::kWalkCountedAhead);
           pending += uint64_t(rows * (1 + p.n)) + refused;
           continue;
         }
       }
-      if (!Steps(pending)) return false;
+      if (!budget.Spend(pending)) return false;
       pending = 0;
       Outer outer{v, false};
       if (WalkPairs(lv + 1, middle, &outer)) return true;
-      if (gaveUp) return false;
+      if (budget.gaveUp) return false;
     }
-    Steps(pending);
+    budget.Spend(pending);
     return false;
   }
 
   // Depth first over the wheels from level lv; moved: some wheel to the left
   // has left its start value (h is set).
   bool Visit(int lv, bool moved) {
-    if (!Step()) return false;
+    if (!budget.Spend(1)) return false;
     if (lv == w.count) {
       ++leaves;
       return eq.IsBalanced(links.reactants, links.terms, links.elements, x) == 0;
@@ -1869,7 +1838,7 @@ struct Searcher {
     if (!moved) {
       Assign(w.pivotIndex[t], links.addvalue[t]);
       if (FixLinked(lv, false, known) && Visit(lv + 1, false)) return true;
-      if (gaveUp) return false;
+      if (budget.gaveUp) return false;
     }
     Progression range = moved ? laterCycle[t] : firstCycle[t];
     if (!moved) range.first += range.step;  // the start value was tried above
@@ -1893,7 +1862,12 @@ struct Searcher {
       // the next wheel that counts is the first after those.
       const int next = lv + 1 + w.fixedAfter[lv];
       const bool bound = next == w.count || w.pivotIndex[w.wheel[next]] >= 0;
-      if (!Settled(lv, k) || !Reachable(lv, k, !moved) || (bound && !Bound(lv, k, &lo, &hi))) {
+      const SearchPath cut = !Settled(lv, k)                    ? SearchPath::kSettledCut
+                             : !Reachable(lv, k, !moved)        ? SearchPath::kResidueCut
+                             : bound && !Bound(lv, k, &lo, &hi) ? SearchPath::kBoundCut
+                                                                : SearchPath::kCount;
+      if (cut != SearchPath::kCount) {
+        Took(cut);
         Charge(lv, k, whole);
         return false;
       }
@@ -1901,6 +1875,7 @@ struct Searcher {
         range.first += Coefficient(CeilDiv<Int>(lo - range.first, range.step)) * range.step;
       }
       if (hi < range.last) range.last = Coefficient(hi);
+      if (range.first != whole.first || range.last != whole.last) Took(SearchPath::kBoundCut);
       if (range.first > range.last) {
         Charge(lv, k, whole);
         return false;
@@ -1916,7 +1891,8 @@ struct Searcher {
     if (pruning == Pruning::kBounds && w.fixedAfter[lv] > 0) {
       const int refusing = FixedWheelRefusing(lv, w.pivotIndex[t]);
       if (refusing > 0) {
-        if (!Steps(uint64_t(refusing) * uint64_t(Count(range)))) return false;
+        Took(SearchPath::kFixedWheel);
+        if (!budget.Spend(uint64_t(refusing) * uint64_t(Count(range)))) return false;
         if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
         return false;
       }
@@ -1930,7 +1906,7 @@ struct Searcher {
     if (pruning == Pruning::kBounds && (w.pairAt[lv] || w.tripleAt[lv]) && !BoundsOn()) {
       done = true;
       if (w.pairAt[lv] ? WalkPairs(lv, range) : WalkTriples(lv, range)) return true;
-      if (gaveUp) return false;
+      if (budget.gaveUp) return false;
     }
     // A cycle of one value is visited as it is: there counting costs more
     // than visiting.
@@ -1938,13 +1914,13 @@ struct Searcher {
     if (!done && !single && pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
         (w.linkedCount[lv] > 0 || determinedNext)) {
       if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
-      if (gaveUp) return false;
+      if (budget.gaveUp) return false;
     }
     if (!done) {
       for (Coefficient v = range.first; v <= range.last; v += range.step) {
         Assign(w.pivotIndex[t], v);
         if (FixLinked(lv, true, known) && Visit(lv + 1, true)) return true;
-        if (gaveUp) return false;
+        if (budget.gaveUp) return false;
       }
     }
     if (skippedAbove.first <= skippedAbove.last) Charge(lv, w.pivotIndex[t], skippedAbove);
@@ -1964,15 +1940,16 @@ struct Searcher {
     for (Coefficient v = range.first; v <= range.last; v += range.step) {
       Assign(k, v);
       if (!FixLinked(lv, true, known)) continue;
-      if (same && budget > cost && plainBudget > cost) {
-        Steps(cost);
+      if (same && budget.Affords(cost)) {
+        Took(SearchPath::kSameSubtree);
+        budget.Spend(cost);
         continue;
       }
-      const uint64_t before = budget, leavesBefore = leaves;
+      const uint64_t before = budget.left, leavesBefore = leaves;
       if (Visit(lv + 1, true)) return true;
-      if (gaveUp) return false;
+      if (budget.gaveUp) return false;
       same = leaves == leavesBefore;
-      cost = before - budget;
+      cost = before - budget.left;
     }
     if (skippedAbove.first <= skippedAbove.last) Charge(lv, k, skippedAbove);
     return false;
@@ -1996,12 +1973,8 @@ struct Searcher {
   // The wheel at level lv is the last pivot: the rest of the candidate is a
   // function of its value, which takes the smallest admissible one.
   bool SolveLine(int lv, const Progression& range) {
-    if (budget < uint64_t(2 * w.count)) {
-      gaveUp = true;
-      return false;
-    }
-    budget -= 2 * w.count;
-    plainBudget -= std::min(plainBudget, uint64_t(2 * w.count));
+    if (!budget.Spend(uint64_t(2 * w.count))) return false;
+    Took(SearchPath::kLine);
     const int q = form.dimension - 1;
     // Most lines end at a range; the solver works on the congruences only
     // when some value is left. A search that solves many lines has their
@@ -2010,6 +1983,7 @@ struct Searcher {
     // line from scratch.
     const bool prepared = lines >= kLinesUnprepared && pruning != Pruning::kNone;
     if (lines++ == kLinesUnprepared) PrepareLines();
+    if (prepared) Took(SearchPath::kPreparedLine);
     // Most lines fail on the condition with the largest modulus alone: it
     // leaves one value in a cycle narrower than that modulus.
     Int r0 = 0;
@@ -2117,14 +2091,30 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
                   result = FastResult::kFound;
                   return true;
                 }
-                if (s.gaveUp) result = FastResult::kGaveUp;
-                return s.gaveUp;
+                if (s.budget.gaveUp) result = FastResult::kGaveUp;
+                return s.budget.gaveUp;
               });
-  outcome->steps = budget - s.budget;
+  outcome->steps = budget - s.budget.left;
+  s.paths[int(SearchPath::kBoundsDropped)] = pruning != Pruning::kNone && !s.BoundsOn();
+  std::copy(s.paths, s.paths + int(SearchPath::kCount), outcome->paths);
   return result;
 }
 
 }  // namespace
+
+const char* PathName(SearchPath path) {
+  static constexpr const char* kNames[] = {
+      "line",           "prepared line", "settled cut",
+      "residue cut",    "bound cut",     "pair bound",
+      "bounds dropped", "fixed wheel",   "same subtree",
+      "pair walk",      "triple walk",   "walk counted ahead",
+      "later check",    "cycle",         "derived congruence",
+      "second wheel",   "cycle count",   "walk cycle count",
+      "deeper count",   "wide gap",
+  };
+  static_assert(sizeof kNames / sizeof kNames[0] == int(SearchPath::kCount));
+  return kNames[int(path)];
+}
 
 void SearchOrder(const LinkTable& links, int* order) {
   int n = 0;

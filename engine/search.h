@@ -76,15 +76,48 @@ void ForEachPass(int terms, PassFn pass) {
 // Builds the links, the ratio table and the step values from m_matrix.
 void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements, LinkTable* links);
 
+// The paths of the fast search (engine/fast_search.cpp describes each), and
+// how often a search took each: what it ruled out or counted instead of
+// visiting value by value.
+enum class SearchPath {
+  kLine,               // lines of the last pivot solved
+  kPreparedLine,       // of those, solved with their congruences prepared once
+  kSettledCut,         // pivot cycles ruled out by a later wheel fixed already
+  kResidueCut,         // by the residues later wheels can reach
+  kBoundCut,           // narrowed or ruled out by the windows of later wheels
+  kPairBound,          // narrowed by two wheels after the last pivot together
+  kBoundsDropped,      // 1 when the bounds stopped paying and were dropped
+  kFixedWheel,         // pivot cycles refused whole by a wheel the pivot does not move
+  kSameSubtree,        // subtrees counted as the same as the one before
+  kPairWalk,           // pair walks
+  kTripleWalk,         // triple walks
+  kWalkCountedAhead,   // pair walks of a triple walk counted, not run
+  kLaterCheck,         // values of a pair walk refused by a second or later checked wheel
+  kCycle,              // pivot cycles counted by Cycle
+  kDerivedCongruence,  // of those, cut to what the derived products take
+  kSecondWheel,        // of those, checked against the wheel after the next too
+  kCycleCount,         // next pivot cycles counted, not visited, asked by Cycle
+  kWalkCycleCount,     // the same, asked by the pair walk
+  kDeeperCount,        // of those asked, followed on into a later pivot's cycle
+  kWideGap,            // through more than one determined wheel between two pivots
+  kCount
+};
+
 // Where the band search stopped.
 struct SearchOutcome {
   bool found = false;
-  int band = -1;         // band of the balanced candidate
-  int shift = -1;        // shift of its pass (0 in band 0)
-  uint64_t tests = 0;    // candidates tested, the balanced one included
-  bool stopped = false;  // the test limit ran out first
-  uint64_t steps = 0;    // steps the fast search spent (its budget's unit)
+  int band = -1;                                 // band of the balanced candidate
+  int shift = -1;                                // shift of its pass (0 in band 0)
+  uint64_t tests = 0;                            // candidates tested, the balanced one included
+  bool stopped = false;                          // the test limit ran out first
+  uint64_t steps = 0;                            // steps the fast search spent (its budget's unit)
+  uint64_t paths[int(SearchPath::kCount)] = {};  // the fast search's paths taken
+
+  uint64_t Taken(SearchPath path) const { return paths[int(path)]; }
 };
+
+// The name of a path, e.g. "pair walk" (for benchmarks and test messages).
+const char* PathName(SearchPath path);
 
 // The band search exactly as the odometer runs it: tests every candidate in
 // order and stops at the first balanced one. On exhaustion, curvalue holds

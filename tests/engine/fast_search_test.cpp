@@ -292,89 +292,116 @@ namespace {
 // gives up exactly where visiting them one by one would, and finds the same
 // candidate otherwise.
 TEST(FastSearch, CountedValuesGiveUpWhereVisitedOnesDo) {
-  const char* equations[] = {
-      // A derived product refuses most values of a wheel.
-      "HS6N2+H5C7N9+N5O4C+N3+P2+H8S5P2=H81+S+N18H20C+P4C9O",
+  const struct {
+    const char* text;
+    SearchPath path;  // the path the case is there for
+  } cases[] = {
+      // A pivot with a derived product, before a determined wheel: its
+      // cycles are counted.
+      {"HS6N2+H5C7N9+N5O4C+N3+P2+H8S5P2=H81+S+N18H20C+P4C9O", SearchPath::kCycle},
       // A determined wheel after a pivot refuses most of its values.
-      "O4+C6+O7+C2H5+NS5O5=SN8+O4+N17+O25+C3H6S5+O3N9+SN4+N8O2H+C3N27+N4S",
+      {"O4+C6+O7+C2H5+NS5O5=SN8+O4+N17+O25+C3H6S5+O3N9+SN4+N8O2H+C3N27+N4S", SearchPath::kCycle},
       // Families the band search answers.
-      "O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3",
-      "O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2",
-      "K4Fe(CN)6+KMnO4+H2SO4=KHSO4+Fe2(SO4)3+MnSO4+HNO3+CO2+H2O",
+      {"O2+Fe+Al+Cr=FeO+Fe2O3+Fe3O4+Al2O3+Cr2O3+CrO3", SearchPath::kBoundCut},
+      {"O2+O3+C+NO+N2O+NO2+N2O4=CO+CO2+N2", SearchPath::kBoundCut},
+      {"K4Fe(CN)6+KMnO4+H2SO4=KHSO4+Fe2(SO4)3+MnSO4+HNO3+CO2+H2O", SearchPath::kLine},
       // Products derived from a pivot wheel that accept all its values.
-      "C57+NS5P4+O5C7+S3H+C4=P9N6+C19+S483+P3C20H+O9",
+      {"C57+NS5P4+O5C7+S3H+C4=P9N6+C19+S483+P3C20H+O9", SearchPath::kCycle},
       // Whole passes skipped by the residues of later wheels.
-      "SC3+C+H556C5+O8N5N410+H10S9+N26H+O2+O6H+H5N+N7=N9S4+C31+C13+C5H3S4+N4C8S9+N6O325C199+"
-      "N9S3+HC8O6",
+      {"SC3+C+H556C5+O8N5N410+H10S9+N26H+O2+O6H+H5N+N7=N9S4+C31+C13+C5H3S4+N4C8S9+N6O325C199+"
+       "N9S3+HC8O6",
+       SearchPath::kResidueCut},
       // Later wheels fixed early, or by one later pivot.
-      "CS9+S6H9+HN5C2+C9O2H7+S12+S7+S6=S5H74+H8N46O12+S90+SO8C345+S94",
+      {"CS9+S6H9+HN5C2+C9O2H7+S12+S7+S6=S5H74+H8N46O12+S90+SO8C345+S94", SearchPath::kSettledCut},
       // Bounds that do not pay, dropped.
-      "O2+H10C12+H5N2+HON+C8O4+N15H2+N65H3O4+C5+O7C8+H3=H8C4N3+ON42+C18O6H3+C3+NC5+N17C9",
+      {"O2+H10C12+H5N2+HON+C8O4+N15H2+N65H3O4+C5+O7C8+H3=H8C4N3+ON42+C18O6H3+C3+NC5+N17C9",
+       SearchPath::kBoundsDropped},
       // Two determined wheels after a pivot.
-      "S8+O102C9+H4+P7O9+C9OP6+H2C4N2=N6CH5+H2P9+N3C8+O56+S5N4+S3+SO6+O245PC5+O5+O",
+      {"S8+O102C9+H4+P7O9+C9OP6+H2C4N2=N6CH5+H2P9+N3C8+O56+S5N4+S3+SO6+O245PC5+O5+O",
+       SearchPath::kSecondWheel},
       // Two pivots in a row before a determined wheel, walked together once
       // the bounds are dropped; here the bounds' own work at the first of
       // the two drops them, after they had cut that pivot's cycle.
-      "C2P5+H5P7+O4+O7C2+N5C3+S3O7C7+CS5O8+CN7+S3+N27=H8P2O20+C3P2+N8P25H+S5N7",
+      {"C2P5+H5P7+O4+O7C2+N5C3+S3O7C7+CS5O8+CN7+S3+N27=H8P2O20+C3P2+N8P25H+S5N7",
+       SearchPath::kPairWalk},
       // The same walk with a product derived from the second pivot, and a
       // pivot after the determined wheel.
-      "C8S4H6+CH9+H3P9N2+H6+N5+P5C9P+N5C3O5=C9P7H2+S4N5H+H5P4O3+C5N5S4+C3S6+C17H6N4+S+S5",
+      {"C8S4H6+CH9+H3P9N2+H6+N5+P5C9P+N5C3O5=C9P7H2+S4N5H+H5P4O3+C5N5S4+C3S6+C17H6N4+S+S5",
+       SearchPath::kPairWalk},
       // The walk on through the cycle of the pivot after the determined
       // wheel, counted from the two wheels after that pivot.
-      "H5C6+O89N5H9+O56+S5+N8P11S6+N3H4+PO2N6=HP+S6+P6N4S5+H7C781N8+H3+C3+C4P2O132+NC586O2+O+O8",
-      "N9O+P2S3H4+H7+HN4+P7S4C7=H2SC8+H7+N13C5H3+P7S6+O4+C8+O6S2+C2+N6O3+O5P3",
+      {"H5C6+O89N5H9+O56+S5+N8P11S6+N3H4+PO2N6=HP+S6+P6N4S5+H7C781N8+H3+C3+C4P2O132+NC586O2+O+O8",
+       SearchPath::kWalkCycleCount},
+      {"N9O+P2S3H4+H7+HN4+P7S4C7=H2SC8+H7+N13C5H3+P7S6+O4+C8+O6S2+C2+N6O3+O5P3",
+       SearchPath::kWalkCycleCount},
       // Three pivots in a row before a determined wheel, with a product
       // derived from the second that takes every value.
-      "O10S5S6+S19C9+SO7C15+C5+C2+O6N4+H8S3O2=C24N3+O8C2+N11+S+H23+O5N45C3+S21N7",
+      {"O10S5S6+S19C9+SO7C15+C5+C2+O6N4+H8S3O2=C24N3+O8C2+N11+S+H23+O5N45C3+S21N7",
+       SearchPath::kTripleWalk},
       // Pivots and determined wheels in turn: the cycle of one pivot counts
       // the next pivot's from the two determined wheels after it.
-      "C56O5P2+C81S6+C23O8P2+HC+N6P5+S49C82P2+P4C6N2=P6N6H+N2+O8P3+O5H6P5+O3+C23O8+S3S8C59+S2+"
-      "H3O6+S",
+      {"C56O5P2+C81S6+C23O8P2+HC+N6P5+S49C82P2+P4C6N2=P6N6H+N2+O8P3+O5H6P5+O3+C23O8+S3S8C59+S2+"
+       "H3O6+S",
+       SearchPath::kCycleCount},
       // The same count followed through one more pivot's cycle.
-      "N3+C8P2+N9+H40+O3C4+N9+S9+N12H61+P6O27+P2H5=P19C6+C4+C15+S19O5N7+H2+H42+H81O3N3",
+      {"N3+C8P2+N9+H40+O3C4+N9+S9+N12H61+P6O27+P2H5=P19C6+C4+C15+S19O5N7+H2+H42+H81O3N3",
+       SearchPath::kDeeperCount},
       // Many lines of the last pivot, their congruences combined in a fixed
       // order.
-      "H16+C8N+C5OS14+C73=C4C3O14+H56+S4C13+C9O2N66",
+      {"H16+C8N+C5OS14+C73=C4C3O14+H56+S4C13+C9O2N66", SearchPath::kPreparedLine},
       // Two wheels after the last pivot confine it from opposite sides:
       // together they rule out the first pivot's whole cycle.
-      "C5H5+N38O6=N557+HO97+C8H4+H38C5+H7",
+      {"C5H5+N38O6=N557+HO97+C8H4+H38C5+H7", SearchPath::kPairBound},
       // Determined wheels after a pivot that do not read it refuse every
       // value of its cycle at the same wheel, many times before the
       // candidate is found. (Where a search gives up, a miscount of steps
       // counted at once only moves where in the tree it stops, not the
       // steps it reports; a candidate found shows it.)
-      "H3+H67+O7+CS6+O9P2N+H43+P4N3=P2S9+O27S9H51+C9N7O68+H58+H",
+      {"H3+H67+O7+CS6+O9P2N+H43+P4N3=P2S9+O27S9H51+C9N7O68+H58+H", SearchPath::kFixedWheel},
       // Nothing below the first pivot reads it: after one value's subtree,
       // the others are counted at once, many times before the candidate.
-      "H16+C8N+C5OS14+C73=C4C3O14+H56+S3C13+C9O2N66",
+      {"H16+C8N+C5OS14+C73=C4C3O14+H56+S3C13+C9O2N66", SearchPath::kSameSubtree},
       // A pivot followed by a wheel that does not read it: the bounds still
       // rule out its whole cycle through the wheel after that.
-      "N56O44+N84+C44H30=C63+N15+O21H59O954+N9",
+      {"N56O44+N84+C44H30=C63+N15+O21H59O954+N9", SearchPath::kBoundCut},
       // Three pivots in a row whose pair walk has few values: walks with no
       // value to look at are counted from the residue of their first row,
       // not run, most of the way to the candidate.
-      "P2O10+H3O5+O8+H8P4+S3O11+S81H4P56+C10P4+O7N5=N32+C28SO6+P23O5+O39H4+S38O2H3+S93+S45+"
-      "S34HS4",
+      {"P2O10+H3O5+O8+H8P4+S3O11+S81H4P56+C10P4+O7N5=N32+C28SO6+P23O5+O39H4+S38O2H3+S93+S45+"
+       "S34HS4",
+       SearchPath::kWalkCountedAhead},
       // Pairs walked with three determined wheels after the determined one,
       // each checked before a value is visited; most values the last refuses.
-      "N2H7+S7+OC6+N6H7+N8+O3+O7+CNO8=O18C3+OSN6+N6HC3+S+H7O12+H22N3+N4+N",
+      {"N2H7+S7+OC6+N6H7+N8+O3+O7+CNO8=O18C3+OSN6+N6HC3+S+H7O12+H22N3+N4+N",
+       SearchPath::kLaterCheck},
       // The same checks made ahead of a walk of three pivots with few values:
       // walks where no value passes them are counted, not run.
-      "P3C9+H7C7O14+C2H4+P5P9+S7+H8C4+C6PN2=H7H9S3+P13HC7+S2+P9C4O+C75+O4+O7+H8N9S3",
+      {"P3C9+H7C7O14+C2H4+P5P9+S7+H8C4+C6PN2=H7H9S3+P13HC7+S2+P9C4O+C75+O4+O7+H8N9S3",
+       SearchPath::kWalkCountedAhead},
       // A pair walk whose count of the pivot cycle after it follows the
       // values on through two more pivots' cycles.
-      "H5HO9+O2N6C5+S4N5H9+HO4+S+HC4=S6+C5S3+N6+H5N5O6+O4H8C6+O8H4+O7C3+O8C4+C22+C8",
+      {"H5HO9+O2N6C5+S4N5H9+HO4+S+HC4=S6+C5S3+N6+H5N5O6+O4H8C6+O8H4+O7C3+O8C4+C22+C8",
+       SearchPath::kDeeperCount},
       // The same count through two determined wheels between two pivots,
       // and through three.
-      "O6C9S4+C9HC7+N8C6+S6C2+C8+S6+N7C9+OS3+C9S2=S2OC3+S4SH+O+N7S2C10+S7+C62N8H4+C4+C21H6+H4+H33",
-      "O2H+P2N3+H4+C6O2H5+C8S6+C6+C4P6N8=S2H2+H5O6P9+H2N8C8+C14NS7+H2P9S5+P+N9+SN5+N63+N2",
+      {"O6C9S4+C9HC7+N8C6+S6C2+C8+S6+N7C9+OS3+C9S2=S2OC3+S4SH+O+N7S2C10+S7+C62N8H4+C4+C21H6+H4+H33",
+       SearchPath::kWideGap},
+      {"O2H+P2N3+H4+C6O2H5+C8S6+C6+C4P6N8=S2H2+H5O6P9+H2N8C8+C14NS7+H2P9S5+P+N9+SN5+N63+N2",
+       SearchPath::kWideGap},
   };
-  for (const char* text : equations) {
-    SCOPED_TRACE(text);
-    const PreparedSearch prepared(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PreparedSearch prepared(c.text);
     const CChemEquation& eq = prepared.eq;
     const LinkTable& links = prepared.links;
     const PivotForm& form = prepared.form;
+    {
+      // The case still takes the path it is there for.
+      Coefficient x[kMaxTerms];
+      SearchOutcome outcome;
+      FastSearch(eq, links, form, x, kSearchBudget, &outcome);
+      EXPECT_GT(outcome.Taken(c.path), 0u) << PathName(c.path);
+    }
     for (uint64_t budget = 7; budget <= kSearchBudget; budget = budget * 3 / 2 + 1) {
       Coefficient counted[kMaxTerms], visited[kMaxTerms];
       SearchOutcome a, b;
