@@ -6,6 +6,9 @@
 // on a busy machine, come from running it under `valgrind --tool=callgrind
 // --toggle-collect='varnex::FastSearch*'`.
 //
+// With -n the search runs without the bounds (Pruning::kNone), the
+// reference that never answers where the search with them gives up.
+//
 //   build/bench/search_paths EQUATION...
 //   build/bench/search_paths -r 21 -f bench/slowest.txt
 #include <time.h>
@@ -35,8 +38,11 @@ double ThreadMicroseconds() {
 int main(int argc, char** argv) {
   std::vector<std::string> texts;
   int runs = 0;
+  Pruning pruning = Pruning::kBounds;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "-n") == 0) {
+      pruning = Pruning::kNone;
+    } else if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc) {
       std::ifstream in(argv[++i]);
@@ -56,11 +62,11 @@ int main(int argc, char** argv) {
     }
     Coefficient x[kMaxTerms];
     SearchOutcome out;
-    const FastResult r = FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &out);
+    const FastResult r = FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &out, pruning);
     double least = 0;
     for (int run = 0; run < runs; ++run) {
       const double start = ThreadMicroseconds();
-      FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &out);
+      FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &out, pruning);
       const double took = ThreadMicroseconds() - start;
       if (run == 0 || took < least) least = took;
     }
