@@ -1263,27 +1263,12 @@ struct Searcher {
     return true;
   }
 
-  // The cycle of pivot k (the wheel at level lv) without the values that cost
-  // the search nothing or one step each: those a derived product refuses are
-  // never visited; where the next wheel is not a pivot, those that put it
-  // outside its cycle are counted as the one step each costs there. False
-  // with *done false when the cycle has to be walked value by value.
-  bool Cycle(int lv, int k, const Progression& range, bool* done) {
-    *done = false;
-    Int first = range.first, mod = range.step;
-    if (!w.TakesAll(lv)) {
-      const int r = w.wheel[lv];
-      LineSolver<Int> taken(range.first, range.last);
-      taken.Congruence(0, 1, 1, range.first, range.step);
-      bool none = false;
-      for (int i = 0; i < w.linkedCount[lv]; ++i) {
-        if (!LinkedCongruence(w.linkedAt[lv][i], r, k, &taken, &none)) return false;
-      }
-      *done = true;
-      Took(SearchPath::kDerivedCongruence);
-      if (none || !taken.Solutions(&first, &mod)) return false;
-    }
-    *done = true;
+  // The cycle of pivot k (the wheel at level lv, its derived products taking
+  // every value) without visiting the values that cost the search one step
+  // each: where the next wheel is not a pivot, those that put it outside its
+  // cycle are counted as the one step each costs there.
+  bool Cycle(int lv, int k, const Progression& range) {
+    const Int first = range.first, mod = range.step;
     Took(SearchPath::kCycle);
     const bool determined = w.DeterminedAt(lv + 1) >= 0;
     Int u = first, step = mod, last = range.last;
@@ -1912,8 +1897,9 @@ struct Searcher {
     // than visiting.
     const bool single = pruning == Pruning::kBounds && range.first == range.last;
     if (!done && !single && pruning != Pruning::kBoundsStepwise && known == w.pivotIndex[t] + 1 &&
-        (w.linkedCount[lv] > 0 || determinedNext)) {
-      if (Cycle(lv, w.pivotIndex[t], range, &done)) return true;
+        w.TakesAll(lv) && (w.linkedCount[lv] > 0 || determinedNext)) {
+      done = true;
+      if (Cycle(lv, w.pivotIndex[t], range)) return true;
       if (budget.gaveUp) return false;
     }
     if (!done) {
@@ -2104,13 +2090,10 @@ FastResult Run(const CChemEquation& eq, const LinkTable& links, const PivotForm&
 
 const char* PathName(SearchPath path) {
   static constexpr const char* kNames[] = {
-      "line",           "prepared line", "settled cut",
-      "residue cut",    "bound cut",     "pair bound",
-      "bounds dropped", "fixed wheel",   "same subtree",
-      "pair walk",      "triple walk",   "walk counted ahead",
-      "later check",    "cycle",         "derived congruence",
-      "second wheel",   "cycle count",   "walk cycle count",
-      "deeper count",   "wide gap",
+      "line",        "prepared line",      "settled cut",  "residue cut",  "bound cut",
+      "pair bound",  "bounds dropped",     "fixed wheel",  "same subtree", "pair walk",
+      "triple walk", "walk counted ahead", "later check",  "cycle",        "second wheel",
+      "cycle count", "walk cycle count",   "deeper count", "wide gap",
   };
   static_assert(sizeof kNames / sizeof kNames[0] == int(SearchPath::kCount));
   return kNames[int(path)];

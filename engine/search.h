@@ -80,26 +80,25 @@ void BuildLinks(const CChemEquation& eq, int reactants, int terms, int elements,
 // how often a search took each: what it ruled out or counted instead of
 // visiting value by value.
 enum class SearchPath {
-  kLine,               // lines of the last pivot solved
-  kPreparedLine,       // of those, solved with their congruences prepared once
-  kSettledCut,         // pivot cycles ruled out by a later wheel fixed already
-  kResidueCut,         // by the residues later wheels can reach
-  kBoundCut,           // narrowed or ruled out by the windows of later wheels
-  kPairBound,          // narrowed by two wheels after the last pivot together
-  kBoundsDropped,      // 1 when the bounds stopped paying and were dropped
-  kFixedWheel,         // pivot cycles refused whole by a wheel the pivot does not move
-  kSameSubtree,        // subtrees counted as the same as the one before
-  kPairWalk,           // pair walks
-  kTripleWalk,         // triple walks
-  kWalkCountedAhead,   // pair walks of a triple walk counted, not run
-  kLaterCheck,         // values of a pair walk refused by a second or later checked wheel
-  kCycle,              // pivot cycles counted by Cycle
-  kDerivedCongruence,  // of those, cut to what the derived products take
-  kSecondWheel,        // of those, checked against the wheel after the next too
-  kCycleCount,         // next pivot cycles counted, not visited, asked by Cycle
-  kWalkCycleCount,     // the same, asked by the pair walk
-  kDeeperCount,        // of those asked, followed on into a later pivot's cycle
-  kWideGap,            // through more than one determined wheel between two pivots
+  kLine,              // lines of the last pivot solved
+  kPreparedLine,      // of those, solved with their congruences prepared once
+  kSettledCut,        // pivot cycles ruled out by a later wheel fixed already
+  kResidueCut,        // by the residues later wheels can reach
+  kBoundCut,          // narrowed or ruled out by the windows of later wheels
+  kPairBound,         // narrowed by two wheels after the last pivot together
+  kBoundsDropped,     // 1 when the bounds stopped paying and were dropped
+  kFixedWheel,        // pivot cycles refused whole by a wheel the pivot does not move
+  kSameSubtree,       // subtrees counted as the same as the one before
+  kPairWalk,          // pair walks
+  kTripleWalk,        // triple walks
+  kWalkCountedAhead,  // pair walks of a triple walk counted, not run
+  kLaterCheck,        // values of a pair walk refused by a second or later checked wheel
+  kCycle,             // pivot cycles counted by Cycle
+  kSecondWheel,       // of those, checked against the wheel after the next too
+  kCycleCount,        // next pivot cycles counted, not visited, asked by Cycle
+  kWalkCycleCount,    // the same, asked by the pair walk
+  kDeeperCount,       // of those asked, followed on into a later pivot's cycle
+  kWideGap,           // through more than one determined wheel between two pivots
   kCount
 };
 
