@@ -1,7 +1,8 @@
 // Solve: the coefficient search and the result text.
 //
 // The answer is the first balanced candidate of the band search (coefficients
-// up to 600, linked products derived). When that search cannot meet one
+// up to 600, linked products derived), divided by the greatest common divisor
+// of its coefficients. When that search cannot meet one
 // (a coefficient above 600, links that miss every balancing) or cannot
 // establish it within its step budget, the answer is an exact balancing
 // instead: the smallest one when they form a one-dimensional family.
@@ -13,6 +14,7 @@
 #include "engine/exact_balancing.h"
 #include "engine/null_space.h"
 #include "engine/search.h"
+#include "engine/whole_numbers.h"
 
 using namespace varnex;
 
@@ -65,7 +67,14 @@ void CChemEquation::Solve(int termCount, int elementCount) {
     }
   }
   if (found) {
-    for (int t = 0; t < termCount; ++t) WriteDecimal(curvalue[t], text[t]);
+    // A balanced candidate is written in lowest terms: the search may meet a
+    // multiple of a balancing first (8NH3+6O2=4N2+12H2O before 4NH3+...).
+    Coefficient common = 0;
+    for (int t = 0; t < termCount; ++t) common = GcdOf(common, curvalue[t]);
+    for (int t = 0; t < termCount; ++t) {
+      if (common > 1) curvalue[t] /= common;
+      WriteDecimal(curvalue[t], text[t]);
+    }
   } else if (lineState == 1) {
     for (int t = 0; t < termCount; ++t) WriteDecimal(line[t], text[t]);
   } else {

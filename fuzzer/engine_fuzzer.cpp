@@ -3,8 +3,8 @@
 // For every input it checks that the engine ends without a sanitizer report,
 // that the code is one the engine defines, that the same input gives the same
 // answer on a fresh engine, and that the answer agrees with an independent
-// recount of the text (fuzzer/recount.h): a result is balanced, shows every term
-// as typed and writes only coefficients of 2 and more; an equation refused as
+// recount of the text (fuzzer/recount.h): a result is balanced in lowest terms,
+// shows every term as typed and writes only coefficients of 2 and more; an equation refused as
 // unbalanceable has no small balancing. Any breach aborts, so libFuzzer keeps
 // the input as a crash.
 #include <cstdint>
@@ -82,6 +82,8 @@ void SelfCheck() {
       {"Fe4(Fe(CN)6)3=7Fe+18C+18N", true},
       {"Fe4(Fe(CN)6)3=4Fe+18C+18N", false},
       {"2C300H602+901O2=600CO2+602H2O", true},
+      {"4H2+2O2=4H2O", false},
+      {"8NH3+6O2=4N2+12H2O", false},
       {"1H2=H2", false},
       {"02H2=2H2", false},
       {"H2=H2+", false},

@@ -6,10 +6,10 @@
 // non-zero codes and a column within the text for reading errors; that
 // --strict gives the engine's own code and result; and, by an independent
 // recount (fuzzer/notation_recount.h), that a balanced answer's display
-// balances every element and the charge with its coefficients, agrees with
-// the "coefficients" and "terms" fields, and that an equation refused as
-// unbalanceable has no small positive balancing of the terms as read. Any
-// breach aborts, so libFuzzer keeps the input.
+// balances every element and the charge with coefficients in lowest terms,
+// agrees with the "coefficients" and "terms" fields, and that an equation
+// refused as unbalanceable has no small positive balancing of the terms as
+// read. Any breach aborts, so libFuzzer keeps the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       CheckDisplayBalanced("MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe²⁺ + 4H₂O").empty() ||
       !CheckDisplayBalanced("CuSO₄·5H₂O(s) = CuSO₄ + 5H₂O(l)↑").empty() ||
       CheckDisplayBalanced("CuSO₄·4H₂O = CuSO₄ + 5H₂O").empty() ||
+      CheckDisplayBalanced("4H₂ + 2O₂ = 4H₂O").empty() ||
       !CheckDisplayBalanced("Fe³⁺ + e⁻ → Fe²⁺").empty() ||
       !CheckDisplayBalanced("2K₄[Fe(CN)₆] + Fe = 8K + 3Fe + 12C + 12N").empty()) {
     std::fprintf(stderr, "notation recount self-check failed\n");

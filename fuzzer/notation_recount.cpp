@@ -179,8 +179,10 @@ std::string CheckDisplayBalanced(std::string_view display) {
   if (!ReadDisplay(display, &terms, &why)) return "display unreadable: " + why;
   std::map<std::string, Whole> balance;
   Whole charge = 0;
+  Whole common = 0;
   for (const RecountTerm& t : terms) {
     if (t.coefficient <= 0) return "a coefficient not positive";
+    common = boost::multiprecision::gcd(common, t.coefficient);
     const int sign = t.right ? -1 : 1;
     for (const auto& [symbol, n] : t.atoms) balance[symbol] += sign * n * t.coefficient;
     charge += sign * t.charge * t.coefficient;
@@ -189,6 +191,7 @@ std::string CheckDisplayBalanced(std::string_view display) {
     if (n != 0) return symbol + " does not balance";
   }
   if (charge != 0) return "the charge does not balance";
+  if (common > 1) return "not in lowest terms";
   return "";
 }
 

@@ -27,8 +27,8 @@ struct RecountTerm {
 // with what is wrong in *why, when it is not of that form.
 bool ReadDisplay(std::string_view display, std::vector<RecountTerm>* terms, std::string* why);
 
-// "" when every element and the charge balance and every coefficient is
-// positive; else what is wrong.
+// "" when every element and the charge balance and the coefficients are
+// positive and in lowest terms; else what is wrong.
 std::string CheckDisplayBalanced(std::string_view display);
 
 }  // namespace varnex::fuzz

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace varnex::fuzz {
@@ -275,6 +276,7 @@ std::string CheckBalanced(std::string_view result) {
     return "the result does not hold exactly one \"=\"";
   }
   Counts totals[2];
+  int64_t common = 0;
   for (int s = 0; s < 2; ++s) {
     const std::string_view side = s == 0 ? result.substr(0, eq) : result.substr(eq + 1);
     size_t start = 0;
@@ -291,6 +293,7 @@ std::string CheckBalanced(std::string_view result) {
         coefficient = Value(term.substr(0, digits));
         if (coefficient < 2) return "a written coefficient below 2: " + Show(term);
       }
+      common = std::gcd(common, coefficient);
       std::string flat;
       int64_t largest = 0;
       std::vector<Atom> atoms;
@@ -318,6 +321,8 @@ std::string CheckBalanced(std::string_view result) {
       }
     }
   }
+  if (common > 1)
+    return "not in lowest terms: every coefficient divisible by " + std::to_string(common);
   return "";
 }
 

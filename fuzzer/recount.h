@@ -36,8 +36,8 @@ bool ReadAtoms(std::string_view flat, std::vector<Atom>* atoms);
 bool SplitSides(std::string_view text, std::vector<std::string> sides[2]);
 
 // Whether a result text (coefficients in front of terms, "+" and one "=") is
-// balanced, with every written coefficient at least 2 and without leading
-// zeros. Returns "" when it is, else what is wrong.
+// balanced, in lowest terms, with every written coefficient at least 2 and
+// without leading zeros. Returns "" when it is, else what is wrong.
 std::string CheckBalanced(std::string_view result);
 
 // Judges the engine's code, result text and expanded text for one input;

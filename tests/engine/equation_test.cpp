@@ -15,4 +15,24 @@ TEST(Equation, Balances) {
   }
 }
 
+// The search may meet a multiple of a balancing first; the result is divided
+// by the common factor of its coefficients, as a textbook writes it.
+TEST(Equation, ResultInLowestTerms) {
+  const struct {
+    const char* input;
+    const char* result;
+  } cases[] = {
+      {"NH3+O2=N2+H2O", "4NH3+3O2=2N2+6H2O"},
+      {"NH3+CuO=Cu+N2+H2O", "2NH3+3CuO=3Cu+N2+3H2O"},
+      {"KMnO4+Na2SO3+H2O=MnO2+Na2SO4+KOH", "2KMnO4+3Na2SO3+H2O=2MnO2+3Na2SO4+2KOH"},
+      {"XeF2+H2O=Xe+O2+HF", "2XeF2+2H2O=2Xe+O2+4HF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Outcome out = BalanceText(c.input);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_EQ(out.text, c.result);
+  }
+}
+
 }  // namespace

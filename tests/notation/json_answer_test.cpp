@@ -37,6 +37,30 @@ TEST(NotationJson, BalancedIonEquation) {
   EXPECT_FALSE(j.contains("message"));
 }
 
+// The engine's answer in lowest terms reaches the default reading and the
+// strict one alike, and only then is it called the smallest.
+TEST(NotationJson, LowestTermsInEveryReading) {
+  const struct {
+    const char* input;
+    const char* coefficients;
+  } cases[] = {
+      {"NH3+O2=N2+H2O", "[4,3,2,6]"},
+      {"NH3+CuO=Cu+N2+H2O", "[2,3,3,1,3]"},
+      {"XeF2+H2O=Xe+O2+HF", "[2,2,2,1,4]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    for (bool strict : {false, true}) {
+      const nlohmann::json j = Parse(BalanceToJson(c.input, Language::kEnglish, strict));
+      EXPECT_EQ(j["code"], 0);
+      EXPECT_EQ(j["coefficients"], nlohmann::json::parse(c.coefficients));
+      if (!strict) {
+        EXPECT_EQ(j["smallest"], true);
+      }
+    }
+  }
+}
+
 TEST(NotationJson, ElementsInOrderOfFirstAppearance) {
   const std::string line = BalanceToJson("CuSO4·5H2O = CuSO4 + H2O", Language::kEnglish, false);
   EXPECT_NE(line.find(R"("elements":{"Cu":1,"S":1,"O":9,"H":10})"), std::string::npos) << line;
