@@ -67,7 +67,8 @@ bool SmallBalancingExists(const nlohmann::json& terms) {
     std::map<std::string, long long> balance;
     long long charge = 0;
     for (size_t t = 0; t < n; ++t) {
-      const int sign = terms[t]["side"] == "left" ? 1 : -1;
+      const bool left = terms[t]["side"] == "left";
+      const int sign = left != terms[t].contains("subtracted") ? 1 : -1;
       for (const auto& [symbol, count] : terms[t]["elements"].items()) {
         balance[symbol] += sign * c[t] * count.get<long long>();
       }
@@ -163,7 +164,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       CheckDisplayBalanced("CuSO₄·4H₂O = CuSO₄ + 5H₂O").empty() ||
       CheckDisplayBalanced("4H₂ + 2O₂ = 4H₂O").empty() ||
       !CheckDisplayBalanced("Fe³⁺ + e⁻ → Fe²⁺").empty() ||
-      !CheckDisplayBalanced("2K₄[Fe(CN)₆] + Fe = 8K + 3Fe + 12C + 12N").empty()) {
+      !CheckDisplayBalanced("2K₄[Fe(CN)₆] + Fe = 8K + 3Fe + 12C + 12N").empty() ||
+      !CheckDisplayBalanced("Zn − 2e⁻ = Zn²⁺").empty() ||
+      CheckDisplayBalanced("Zn + 2e⁻ = Zn²⁺").empty() ||
+      !CheckDisplayBalanced("(NH₄)₃(PO₄·12MoO₃) = 3NH₃ + H₃PO₄ + 12MoO₃").empty() ||
+      CheckDisplayBalanced("(NH₄)₃(PO₄·12MoO₃) = 3NH₃ + H₃PO₄ + 11MoO₃").empty() ||
+      !CheckDisplayBalanced("Fe(OH)₃(胶体) + 3H⁺ = Fe³⁺ + 3H₂O").empty()) {
     std::fprintf(stderr, "notation recount self-check failed\n");
     std::abort();
   }

@@ -1,6 +1,8 @@
 // An independent recount of the Unicode display; see notation_recount.h.
 #include "fuzzer/notation_recount.h"
 
+#include <algorithm>
+
 namespace varnex::fuzz {
 namespace {
 
@@ -72,6 +74,15 @@ class TermReader {
       for (size_t i = 0; match && i < s.size(); ++i) match = m_c[m_p + i] == s[i];
       if (match) m_p += s.size();
     }
+    // An annotation: text in round brackets that no formula has, (胶体).
+    if (Is("(") && m_p + 1 < m_c.size() && (m_c[m_p + 1].size() > 1 || Lower(m_c[m_p + 1]))) {
+      while (m_p < m_c.size() && m_c[m_p] != ")") ++m_p;
+      if (m_p == m_c.size()) {
+        *why = "an annotation not closed";
+        return false;
+      }
+      ++m_p;
+    }
     if (Is("↑") || Is("↓")) ++m_p;
     if (m_p != m_c.size()) {
       *why = "unread text in a term: " + m_c[m_p];
@@ -109,12 +120,21 @@ class TermReader {
         if (m_p < m_c.size() && Lower(m_c[m_p])) symbol += m_c[m_p++];
         (*atoms)[symbol] += Number(true);
         any = true;
-      } else if ((c == "(" && !(m_p + 1 < m_c.size() && Lower(m_c[m_p + 1]))) || c == "[" ||
-                 c == "{") {
+      } else if ((c == "(" &&
+                  !(m_p + 1 < m_c.size() && (Lower(m_c[m_p + 1]) || m_c[m_p + 1].size() > 1))) ||
+                 c == "[" || c == "{") {
         const char close = c == "(" ? ')' : c == "[" ? ']' : '}';
         ++m_p;
         std::map<std::string, Whole> inner;
         if (!Part(&inner, close, why)) return false;
+        // Further parts inside the group, each with its multiplier: (PO₄·12MoO₃).
+        while (Is("·")) {
+          ++m_p;
+          const Whole partMultiplier = Number(false);
+          std::map<std::string, Whole> part;
+          if (!Part(&part, close, why)) return false;
+          for (auto& [symbol, n] : part) inner[symbol] += n * partMultiplier;
+        }
         if (m_p >= m_c.size() || m_c[m_p] != std::string(1, close)) {
           *why = "a group not closed";
           return false;
@@ -159,15 +179,19 @@ bool ReadDisplay(std::string_view display, std::vector<RecountTerm>* terms, std:
   const std::string_view sides[2] = {display.substr(0, arrow), display.substr(arrow + arrowLength)};
   for (int side = 0; side < 2; ++side) {
     std::string_view rest = sides[side];
+    bool subtracted = false;
     while (true) {
-      const size_t plus = rest.find(" + ");
+      // The next " + ", or " − " before a term that counts on the other side.
+      const size_t plus = std::min(rest.find(" + "), rest.find(" − "));
       RecountTerm t;
       t.right = side == 1;
+      t.subtracted = subtracted;
       TermReader reader(Characters(rest.substr(0, plus)));
       if (!reader.Read(&t, why)) return false;
       terms->push_back(t);
       if (plus == std::string_view::npos) break;
-      rest = rest.substr(plus + 3);
+      subtracted = rest.substr(plus, 3) != " + ";
+      rest = rest.substr(plus + (subtracted ? std::string_view(" − ").size() : 3));
     }
   }
   return true;
@@ -183,7 +207,7 @@ std::string CheckDisplayBalanced(std::string_view display) {
   for (const RecountTerm& t : terms) {
     if (t.coefficient <= 0) return "a coefficient not positive";
     common = boost::multiprecision::gcd(common, t.coefficient);
-    const int sign = t.right ? -1 : 1;
+    const int sign = t.right != t.subtracted ? -1 : 1;
     for (const auto& [symbol, n] : t.atoms) balance[symbol] += sign * n * t.coefficient;
     charge += sign * t.charge * t.coefficient;
   }

@@ -1,7 +1,8 @@
 // An independent recount of a textbook-notation answer, for the notation
 // fuzzer: it reads the answer's "display" (the balanced equation in Unicode:
 // coefficients, symbols, subscript counts, bracket groups, "·" parts with
-// their multipliers, superscript charges, states, marks, e⁻) with a reader of
+// their multipliers, superscript charges, states, annotations, marks, e⁻, and
+// " − " before a term subtracted from its side) with a reader of
 // its own, and checks that every element and the charge balance. It shares
 // no code with the notation layer or the engine; slow and obvious.
 #pragma once
@@ -21,6 +22,7 @@ struct RecountTerm {
   std::map<std::string, Whole> atoms;
   Whole charge = 0;
   bool right = false;
+  bool subtracted = false;  // after " − ": it counts on the other side
 };
 
 // Reads a display such as "MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O". False,

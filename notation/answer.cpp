@@ -68,16 +68,18 @@ void AppendCoefficient(const BigInt& c, std::string* out) {
   if (c > 1) *out += Decimal(c);
 }
 
-// The user's text with each typed coefficient replaced by the balancing's.
+// The user's text with each typed coefficient replaced by the balancing's;
+// a line number is kept with the spaces after it.
 std::string Rebuild(const Reading& r, const std::vector<BigInt>& coefficients) {
   std::string out;
   if (r.terms.empty()) return out;
-  uint32_t from = r.terms.front().begin;
+  uint32_t from = r.labelEnd > r.start ? r.start : r.terms.front().begin;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     const Term& t = r.terms[i];
     out.append(r.text.substr(from, t.begin - from));
     AppendCoefficient(coefficients[i], &out);
-    from = t.textBegin;
+    // The spaces after a typed coefficient stay when a coefficient is written.
+    from = t.hasCoefficient && coefficients[i] > 1 ? t.coefficientEnd : t.textBegin;
   }
   out.append(r.text.substr(from, r.terms.back().textEnd - from));
   return out;
@@ -129,8 +131,10 @@ Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
   for (int e = 0; e < c.elements; ++e) {
     for (int t = 0; t < c.terms; ++t) {
       const Term& term = r.terms[size_t(t)];
-      c.counts[size_t(e) * size_t(c.terms) + size_t(t)] =
+      // A subtracted term counts on the other side.
+      const int64_t v =
           (*rows)[size_t(e)] == kChargeRow ? term.charge : CountOf(r, term, (*rows)[size_t(e)]);
+      c.counts[size_t(e) * size_t(c.terms) + size_t(t)] = term.subtracted ? -v : v;
     }
   }
   return c;
@@ -292,27 +296,7 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
   if (strict) return Strict(equation);
   Answer a;
   a.equation = equation;
-
-  // Text of the strict grammar's characters is read by the strict grammar
-  // when the engine accepts it.
-  std::string strictText;
-  bool strictGrammar = false;
-  EngineOutcome w{0, {}};
-  if (equation.size() <= kMaxBytes && StrictForm(equation, &strictText) && !strictText.empty()) {
-    w = RunEngine(strictText);
-    strictGrammar = StrictAnswers(w.code) || w.code == kErrTooLong || w.code == kErrNumberTooLarge;
-  }
-  Read(equation, strictGrammar ? PlusRule::kStrict : PlusRule::kTextbook,
-       BareSignRule::kDigitIsCharge, &a.reading);
-  if (a.reading.error.code == kErrUnknownElement) {
-    a.code = kErrUnknownElement;
-    a.error = a.reading.error;
-    return a;
-  }
-  if (strictGrammar && StrictAnswers(w.code)) {
-    TakeStrictAnswer(w, strictText, &a);
-    return a;
-  }
+  Read(equation, PlusRule::kTextbook, BareSignRule::kDigitIsCharge, &a.reading);
   if (!a.reading.ok()) {
     a.code = a.reading.error.code;
     a.error = a.reading.error;
@@ -323,8 +307,9 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
   bool plain = true;
   for (const Term& t : a.reading.terms) plain = plain && t.plain;
   if (plain) {
+    // Read by the strict grammar, the text is the same equation.
     const std::string stripped = Stripped(a.reading);
-    w = RunEngine(stripped);
+    const EngineOutcome w = RunEngine(stripped);
     if (StrictAnswers(w.code)) {
       TakeStrictAnswer(w, stripped, &a);
       return a;

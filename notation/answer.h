@@ -1,12 +1,13 @@
 // One answer per equation in textbook notation.
 //
-// A text of the strict grammar (its characters and limits, known elements)
-// gets the engine's answer exactly, codes included, from CChemEquation; so
-// does a text whose terms, once spaces, states, typed coefficients and the
-// arrow are taken away, are of the strict grammar.
-// Every other equation gets the smallest-sum balancing from SolveBalance.
-// The answer keeps the user's text: each term as typed, the coefficient in
-// front. It also holds what the explanations need.
+// The text is read in textbook notation. When every term is of the strict
+// grammar (elements, counts and round brackets; spaces, states, marks,
+// annotations, typed coefficients, a line number and the arrow with its
+// condition aside), the strict grammar reads the same equation, and the answer
+// is the engine's exactly, codes included, from CChemEquation. Every other equation
+// gets the smallest-sum balancing from SolveBalance. The answer keeps the
+// user's text: each term as typed, the coefficient in front, and the arrow,
+// spacing and characters between. It also holds what the explanations need.
 #pragma once
 
 #include <string>

@@ -21,10 +21,14 @@ void AppendSuperscript(int64_t v, std::string* out) {
 }
 
 std::string_view ArrowText(const Reading& r) {
-  const std::string_view arrow = r.text.substr(r.arrowBegin, r.arrowEnd - r.arrowBegin);
-  if (arrow.front() == '<' || arrow == "⇌") return " ⇌ ";
-  if (arrow == "=" || arrow == "==" || arrow == "＝" || arrow == "═") return " = ";
-  return " → ";
+  switch (r.arrowKind) {
+    case ArrowKind::kBoth:
+      return " ⇌ ";
+    case ArrowKind::kForward:
+      return " → ";
+    default:
+      return " = ";
+  }
 }
 
 }  // namespace
@@ -72,6 +76,7 @@ std::string DisplayTerm(const Reading& r, const Term& t) {
   }
   static constexpr const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)", "(稀)", "(浓)"};
   out += kStates[int(t.state)];
+  out += r.text.substr(t.annotationBegin, t.annotationEnd - t.annotationBegin);
   if (t.mark == Mark::kUp) out += "↑";
   if (t.mark == Mark::kDown) out += "↓";
   return out;
@@ -81,7 +86,7 @@ std::string DisplayEquation(const Answer& a) {
   const Reading& r = a.reading;
   std::string out;
   for (size_t i = 0; i < r.terms.size(); ++i) {
-    if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : " + ";
+    if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
     if (i < a.coefficients.size() && a.coefficients[i] > 1) out += Decimal(a.coefficients[i]);
     out += DisplayTerm(r, r.terms[i]);
   }
@@ -97,7 +102,7 @@ std::string BalancingText(const Reading& r, const std::vector<BigInt>& coefficie
       first = true;
     }
     if (coefficients[i] == 0) continue;
-    if (!first) out += "+";
+    if (!first || r.terms[i].subtracted) out += r.terms[i].subtracted ? "-" : "+";
     first = false;
     if (coefficients[i] > 1) out += Decimal(coefficients[i]);
     out += r.TermText(r.terms[i]);

@@ -73,6 +73,7 @@ Glyph FromCodePoint(uint32_t cp, uint32_t end) {
   if (cp >= 0xFF01 && cp <= 0xFF5E) return Ascii(static_cast<char>(cp - 0xFEE0), end);
   if (cp >= 0x2080 && cp <= 0x2089) return Of(GlyphKind::kSubDigit, end, int(cp - 0x2080));
   if (cp >= 0x2074 && cp <= 0x2079) return Of(GlyphKind::kSupDigit, end, int(cp - 0x2070));
+  if (cp >= 0x2460 && cp <= 0x2473) return Of(GlyphKind::kCircled, end, int(cp - 0x2460 + 1));
   switch (cp) {
     case 0x2070:
       return Of(GlyphKind::kSupDigit, end, 0);
@@ -85,9 +86,17 @@ Glyph FromCodePoint(uint32_t cp, uint32_t end) {
     case 0x207A:
       return Of(GlyphKind::kSupPlus, end);
     case 0x207B:
+    case 0x02C9:  // modifier letter macron, a minus in word-processor documents
+    case 0x02D7:  // modifier letter minus sign
       return Of(GlyphKind::kSupMinus, end);
     case 0x2212:  // minus sign
+    case 0x2010:  // hyphen
+    case 0x2011:  // non-breaking hyphen
+    case 0x2013:  // en dash
+    case 0xFE63:  // small hyphen-minus
       return Of(GlyphKind::kMinus, end, 0, '-');
+    case 0xFE62:  // small plus sign
+      return Of(GlyphKind::kPlus, end, 0, '+');
     case 0x00A0:
     case 0x3000:
       return Of(GlyphKind::kSpace, end);
@@ -98,9 +107,19 @@ Glyph FromCodePoint(uint32_t cp, uint32_t end) {
       return Of(GlyphKind::kDot, end);
     case 0x2192:  // →
     case 0x27F6:  // ⟶
+    case 0x21D2:  // ⇒
+      return Of(GlyphKind::kArrow, end, 0, '>');
     case 0x21CC:  // ⇌
+    case 0x21CB:  // ⇋
+    case 0x21C4:  // ⇄
+    case 0x21C6:  // ⇆
+      return Of(GlyphKind::kArrow, end, 0, '~');
     case 0x2550:  // ═, the equals sign of Chinese textbooks
-      return Of(GlyphKind::kArrow, end);
+      return Of(GlyphKind::kArrow, end, 0, '=');
+    case 0x2014:  // em dash
+    case 0x2015:  // horizontal bar
+    case 0x2500:  // box drawings light horizontal
+      return Of(GlyphKind::kDash, end);
     case 0x2191:
       return Of(GlyphKind::kUp, end);
     case 0x2193:

@@ -18,9 +18,9 @@ enum class GlyphKind : uint8_t {
   kSubDigit,  // ₀-₉
   kSupDigit,  // ⁰-⁹
   kSupPlus,   // ⁺
-  kSupMinus,  // ⁻
+  kSupMinus,  // ⁻, and ˉ (U+02C9) of word-processor documents
   kPlus,
-  kMinus,  // also U+2212
+  kMinus,  // also U+2212 and the dashes and hyphens that stand in for it
   kOpen,   // ( [ {
   kClose,  // ) ] }
   kCaret,
@@ -28,11 +28,13 @@ enum class GlyphKind : uint8_t {
   kEquals,
   kLess,
   kGreater,
-  kArrow,     // → ⟶ ⇌ ═
+  kArrow,     // → ⟶ ⇒ (ascii '>'), ⇌ ⇋ ⇄ ⇆ (ascii '~'), ═ (ascii '=')
+  kDash,      // — ― ─, the line of Chinese textbooks
   kUp,        // ↑
   kDown,      // ↓
   kFullStop,  // 。
   kBom,
+  kCircled,  // ① to ⑳ (digit holds the number)
   kOther,
 };
 

@@ -55,10 +55,18 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
     AppendField("electron", out);
     *out += "true";
   }
+  if (t.subtracted) {
+    AppendField("subtracted", out);
+    *out += "true";
+  }
   static constexpr const char* kStates[] = {"", "s", "l", "g", "aq", "dilute", "concentrated"};
   if (t.state != State::kNone) {
     AppendField("state", out);
     AppendString(kStates[int(t.state)], out);
+  }
+  if (t.annotationEnd > t.annotationBegin) {
+    AppendField("annotation", out);
+    AppendString(r.text.substr(t.annotationBegin, t.annotationEnd - t.annotationBegin), out);
   }
   if (t.mark != Mark::kNone) {
     AppendField("mark", out);
@@ -107,6 +115,14 @@ std::string AnswerToJson(const Answer& a, Language language) {
       AppendField("display", &out);
       AppendString(DisplayEquation(a), &out);
     }
+  }
+  if (a.reading.ok() && !a.reading.Condition().empty()) {
+    AppendField("condition", &out);
+    AppendString(a.reading.Condition(), &out);
+  }
+  if (a.reading.ok() && a.reading.labelEnd > a.reading.start) {
+    AppendField("label", &out);
+    AppendString(a.reading.Label(), &out);
   }
   if (!a.smallestCoefficients.empty()) {
     AppendField("smallest_coefficients", &out);

@@ -3,124 +3,28 @@
 #include <utility>
 
 #include "notation/glyph.h"
+#include "notation/marks.h"
 #include "notation/periodic_table.h"
+#include "notation/reader.h"
 
 namespace varnex::notation {
-namespace {
-
-using G = GlyphKind;
-
-// Brackets nested deeper than this are refused rather than read recursively.
-constexpr int kMaxDepth = 64;
-
-class Reader {
- public:
-  Reader(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out)
-      : m_text(text), m_plus(plus), m_bare(bare), m_out(*out), m_raw(out->scratch) {}
-
-  void Run();
-
- private:
-  Glyph At(uint32_t p) const {
-    if (p >= m_end) {
-      Glyph g;
-      g.end = p;
-      return g;
-    }
-    return DecodeGlyph(m_text, p);
-  }
-  uint32_t SkipSpaces(uint32_t p) const {
-    for (Glyph g = At(p); g.kind == G::kSpace; g = At(p)) p = g.end;
-    return p;
-  }
-  bool Fail(int code, Problem problem, uint32_t offset, uint32_t length, uint32_t other = 0) {
-    if (m_out.error.code == 0) m_out.error = ReadError{code, problem, offset, length, other};
-    return false;
-  }
-  // A character that cannot stand where it is: the problem its kind suggests.
-  bool Unexpected(uint32_t p, int code, Problem problem) {
-    const Glyph g = At(p);
-    const uint32_t length = g.end - p;
-    switch (g.kind) {
-      case G::kBad:
-        return Fail(2, Problem::kNotUtf8, p, length);
-      case G::kOther:
-      case G::kBom:
-      case G::kFullStop:
-      case G::kLess:
-      case G::kGreater:
-      case G::kSupDigit:
-      case G::kSubDigit:
-        return Fail(2, Problem::kIllegalChar, p, length);
-      case G::kLower:
-        return Fail(3, Problem::kLetterCase, p, length);
-      case G::kClose:
-        return Fail(7, Problem::kUnopenedBracket, p, length);
-      case G::kCaret:
-      case G::kSupPlus:
-      case G::kSupMinus:
-      case G::kMinus:
-        return Fail(kErrChargeForm, Problem::kStraySign, p, length);
-      default:
-        return Fail(code, problem, p, length);
-    }
-  }
-
-  uint32_t ArrowEnd(uint32_t p) const;
-  bool StateAt(uint32_t p, State* state, uint32_t* end) const;
-  bool TermEndsAt(uint32_t p) const;
-  bool SignEndsTermAt(uint32_t p) const;
-  bool BraceChargeAt(uint32_t p) const;
-  bool ElectronAt(uint32_t p, uint32_t* end) const;
-  bool FormulaStartsAt(uint32_t p) const;
-
-  void FindEnd();
-  bool ParseTerm(bool right);
-  bool ParseFormula(Term& t);
-  bool ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Term& t, int& units,
-                  bool firstPart);
-  bool ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* value);
-  // Digits of one kind from p, up to stop at most; 0 and values above limit fail.
-  bool ParseNumber(uint32_t& p, G kind, int64_t limit, int64_t* value, uint32_t stop = UINT32_MAX);
-  bool ParseCharge(Term& t);
-  bool ParseSignedMagnitude(uint32_t& p, bool super, int64_t* charge);
-  bool Multiply(size_t from, int64_t m, uint32_t at);
-  bool MergeTerm(Term& t);
-
-  std::string_view m_text;
-  PlusRule m_plus;
-  BareSignRule m_bare;
-  Reading& m_out;
-  uint32_t m_end = 0;  // end of the equation: trailing spaces and a final "。" left out
-  uint32_t m_pos = 0;
-  uint32_t m_pendingDigit = 0;       // offset of a last digit left for the charge, or 0
-  std::vector<ElementCount>& m_raw;  // one entry per symbol of the current term
-};
+namespace detail {
 
 uint32_t Reader::ArrowEnd(uint32_t p) const {
+  if (m_plus == PlusRule::kStrict) return At(p).kind == G::kEquals ? At(p).end : 0;
+  ArrowSpan arrow;
+  return ArrowAt(Scan{m_text, m_end}, p, &arrow) ? arrow.end : 0;
+}
+
+// A "-" between terms before an electron term (Zn - 2e- = Zn2+): the
+// electrons stand on the other side.
+bool Reader::SubtractionAt(uint32_t p) const {
   const Glyph g = At(p);
-  switch (g.kind) {
-    case G::kArrow:
-      return m_plus == PlusRule::kStrict ? 0 : g.end;
-    case G::kEquals: {
-      if (m_plus == PlusRule::kStrict) return g.end;
-      const Glyph next = At(g.end);
-      return next.kind == G::kEquals || next.kind == G::kGreater ? next.end : g.end;
-    }
-    case G::kMinus: {
-      const Glyph next = At(g.end);
-      return m_plus == PlusRule::kTextbook && next.kind == G::kGreater ? next.end : 0;
-    }
-    case G::kLess: {
-      if (m_plus == PlusRule::kStrict) return 0;
-      const Glyph mid = At(g.end);
-      if (mid.kind != G::kEquals && mid.kind != G::kMinus) return 0;
-      const Glyph last = At(mid.end);
-      return last.kind == G::kGreater ? last.end : 0;
-    }
-    default:
-      return 0;
-  }
+  if (g.kind != G::kMinus || m_plus == PlusRule::kStrict || ArrowEnd(p) != 0) return false;
+  uint32_t q = SkipSpaces(g.end);
+  while (At(q).kind == G::kDigit) q = At(q).end;
+  uint32_t end;
+  return ElectronAt(SkipSpaces(q), &end);
 }
 
 bool Reader::StateAt(uint32_t p, State* state, uint32_t* end) const {
@@ -167,7 +71,9 @@ bool Reader::TermEndsAt(uint32_t p) const {
   State state;
   uint32_t end;
   return g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kUp || g.kind == G::kDown ||
-         ArrowEnd(p) != 0 || StateAt(p, &state, &end);
+         ArrowEnd(p) != 0 || StateAt(p, &state, &end) ||
+         (m_plus == PlusRule::kTextbook &&
+          (SubtractionAt(p) || AnnotationAt(Scan{m_text, m_end}, p, &end)));
 }
 
 // A bare sign at p (with optional digits after it) that is a charge: "-" not
@@ -180,52 +86,6 @@ bool Reader::SignEndsTermAt(uint32_t p) const {
     return false;
   }
   return TermEndsAt(g.end);
-}
-
-// "{3+}", "{+3}", "{-}", "{2-}": braces holding only a charge.
-bool Reader::BraceChargeAt(uint32_t p) const {
-  Glyph g = At(p);
-  if (g.kind != G::kOpen || g.ascii != '{') return false;
-  g = At(g.end);
-  bool digitsBefore = false;
-  while (g.kind == G::kDigit) {
-    digitsBefore = true;
-    g = At(g.end);
-  }
-  if (g.kind != G::kPlus && g.kind != G::kMinus) return false;
-  g = At(g.end);
-  if (!digitsBefore) {
-    while (g.kind == G::kDigit) g = At(g.end);
-  }
-  return g.kind == G::kClose && g.ascii == '}';
-}
-
-// e, e-, e^-, e⁻, {e-}; *end is after it.
-bool Reader::ElectronAt(uint32_t p, uint32_t* end) const {
-  Glyph g = At(p);
-  if (g.kind == G::kOpen && g.ascii == '{') {
-    const Glyph e = At(g.end);
-    if (e.kind != G::kLower || e.ascii != 'e') return false;
-    const Glyph sign = At(e.end);
-    if (sign.kind != G::kMinus) return false;
-    const Glyph close = At(sign.end);
-    if (close.kind != G::kClose || close.ascii != '}') return false;
-    *end = close.end;
-    return true;
-  }
-  if (g.kind != G::kLower || g.ascii != 'e') return false;
-  uint32_t q = g.end;
-  const Glyph next = At(q);
-  if (next.kind == G::kLower) return false;
-  if (next.kind == G::kSupMinus) {
-    q = next.end;
-  } else if (next.kind == G::kMinus && ArrowEnd(q) == 0) {
-    q = next.end;
-  } else if (next.kind == G::kCaret && At(next.end).kind == G::kMinus) {
-    q = At(next.end).end;
-  }
-  *end = q;
-  return true;
 }
 
 bool Reader::FormulaStartsAt(uint32_t p) const {
@@ -266,6 +126,9 @@ void Reader::Run() {
   m_out.reactants = 0;
   m_out.anyAmbiguous = false;
   m_out.start = 0;
+  m_out.labelEnd = 0;
+  m_out.conditionBegin = m_out.conditionEnd = 0;
+  m_out.arrowKind = ArrowKind::kEquals;
   if (m_text.size() > kMaxBytes) {
     Fail(kErrNotationTooLong, Problem::kTooLong, 0, 0);
     return;
@@ -273,6 +136,14 @@ void Reader::Run() {
   if (DecodeGlyph(m_text, 0).kind == G::kBom) m_out.start = DecodeGlyph(m_text, 0).end;
   FindEnd();
   m_pos = SkipSpaces(m_out.start);
+  m_out.labelEnd = m_out.start;
+  if (m_plus == PlusRule::kTextbook) {
+    const uint32_t label = LabelEnd(Scan{m_text, m_end}, m_pos);
+    if (label != m_pos) {
+      m_out.labelEnd = label;
+      m_pos = SkipSpaces(label);
+    }
+  }
   if (At(m_pos).kind == G::kEnd) {
     Fail(1, Problem::kEmpty, m_pos, 0);
     return;
@@ -280,6 +151,7 @@ void Reader::Run() {
 
   bool right = false;
   bool expectTerm = true;
+  bool subtracted = false;
   bool sawArrow = false;
   uint32_t lastSeparator = m_pos;
   while (true) {
@@ -297,7 +169,9 @@ void Reader::Run() {
         return;
       }
       if (!ParseTerm(right)) return;
+      m_out.terms.back().subtracted = subtracted;
       expectTerm = false;
+      subtracted = false;
       continue;
     }
     if (g.kind == G::kEnd) break;
@@ -310,6 +184,13 @@ void Reader::Run() {
       right = true;
       m_out.arrowBegin = m_pos;
       m_out.arrowEnd = arrow;
+      if (!strict) {
+        ArrowSpan span;
+        ArrowAt(Scan{m_text, m_end}, m_pos, &span);
+        m_out.conditionBegin = span.conditionBegin;
+        m_out.conditionEnd = span.conditionEnd;
+        m_out.arrowKind = span.kind;
+      }
       m_out.reactants = int(m_out.terms.size());
       lastSeparator = m_pos;
       m_pos = arrow;
@@ -318,6 +199,11 @@ void Reader::Run() {
       lastSeparator = m_pos;
       m_pos = g.end;
       expectTerm = true;
+    } else if (SubtractionAt(m_pos)) {
+      lastSeparator = m_pos;
+      m_pos = g.end;
+      expectTerm = true;
+      subtracted = true;
     } else {
       Unexpected(m_pos, 4, Problem::kExpectedSeparator);
       return;
@@ -367,14 +253,26 @@ bool Reader::ParseTerm(bool right) {
     if (!ParseCharge(t)) return false;
   }
 
-  uint32_t q = SkipSpaces(m_pos);
-  uint32_t end;
-  if (StateAt(q, &t.state, &end)) m_pos = end;
-  q = SkipSpaces(m_pos);
-  const Glyph mark = At(q);
-  if (mark.kind == G::kUp || mark.kind == G::kDown) {
-    t.mark = mark.kind == G::kUp ? Mark::kUp : Mark::kDown;
-    m_pos = mark.end;
+  // A state, an annotation and a mark, each at most once, in any order.
+  for (bool more = true; more;) {
+    const uint32_t q = SkipSpaces(m_pos);
+    const Glyph g = At(q);
+    uint32_t end;
+    more = false;
+    if (t.state == State::kNone && StateAt(q, &t.state, &end)) {
+      m_pos = end;
+      more = true;
+    } else if (t.annotationEnd == 0 && m_plus == PlusRule::kTextbook &&
+               AnnotationAt(Scan{m_text, m_end}, q, &end)) {
+      t.annotationBegin = q;
+      t.annotationEnd = end;
+      m_pos = end;
+      more = true;
+    } else if (t.mark == Mark::kNone && (g.kind == G::kUp || g.kind == G::kDown)) {
+      t.mark = g.kind == G::kUp ? Mark::kUp : Mark::kDown;
+      m_pos = g.end;
+      more = true;
+    }
   }
   t.textEnd = m_pos;
   if (!MergeTerm(t)) return false;
@@ -444,7 +342,11 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
       State state;
       uint32_t end;
       if (g.ascii == '{' && (BraceChargeAt(p) || ElectronAt(p, &end))) return true;
-      if (g.ascii == '(' && StateAt(p, &state, &end)) return true;
+      if (g.ascii == '(' && (StateAt(p, &state, &end) || BraceChargeAt(p))) return true;
+      if (g.ascii == '(' && m_plus == PlusRule::kTextbook &&
+          AnnotationAt(Scan{m_text, m_end}, p, &end)) {
+        return true;
+      }
       if (depth == kMaxDepth) return Fail(kErrNotationTooLong, Problem::kTooLong, p, 1);
       if (g.ascii != '(') t.plain = false;
       const char close = g.ascii == '(' ? ')' : g.ascii == '[' ? ']' : '}';
@@ -460,6 +362,20 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
       if (!ParseCount(p, t, firstPart && depth == 0 && units == 0, &multiplier)) return false;
       if (!Multiply(groupBegin, multiplier, multiplierAt)) return false;
       ++units;
+    } else if (g.kind == G::kDot && closer != 0 && units > 0 && m_plus == PlusRule::kTextbook) {
+      // A further part inside brackets, with its own multiplier: (PO4.12MoO3).
+      t.plain = false;
+      p = g.end;
+      const size_t partBegin = m_raw.size();
+      int64_t multiplier = 1;
+      const uint32_t multiplierAt = p;
+      if (At(p).kind == G::kDigit && !ParseNumber(p, G::kDigit, kMaxCount, &multiplier)) {
+        return false;
+      }
+      int partUnits = 0;
+      if (!ParseUnits(p, depth, closer, openAt, t, partUnits, false)) return false;
+      if (partUnits == 0) return Fail(4, Problem::kMissingTerm, p, At(p).end - p);
+      return Multiply(partBegin, multiplier, multiplierAt);
     } else if (g.kind == G::kClose) {
       if (closer == 0) return true;
       if (g.ascii != closer) {
@@ -509,7 +425,10 @@ bool Reader::ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* valu
     runEnd = d.end;
     ++digits;
   }
-  if (lastDigit >= 2 && (digits >= 2 || ambiguousShape) && SignEndsTermAt(runEnd)) {
+  // A superscript sign after plain digits (Fe3⁺, SO42ˉ) is read the same way.
+  const G after = At(runEnd).kind;
+  const bool superSign = after == G::kSupPlus || after == G::kSupMinus;
+  if (lastDigit >= 2 && (digits >= 2 || ambiguousShape) && (superSign || SignEndsTermAt(runEnd))) {
     t.ambiguous = true;
     if (m_bare == BareSignRule::kDigitIsCharge) {
       // The digits before the last are the count; the last is the charge.
@@ -539,97 +458,6 @@ bool Reader::ParseNumber(uint32_t& p, G kind, int64_t limit, int64_t* value, uin
   if (tooLarge) return Fail(kErrCountTooLarge, Problem::kNumberTooLarge, start, p - start);
   if (v == 0) return Fail(9, Problem::kZeroCount, start, p - start);
   *value = v;
-  return true;
-}
-
-// Digits and a sign in either order, or a sign alone (a charge of one),
-// ASCII or superscript. p is just past "^", "{" or at the superscripts.
-bool Reader::ParseSignedMagnitude(uint32_t& p, bool super, int64_t* charge) {
-  const G digit = super ? G::kSupDigit : G::kDigit;
-  const G plus = super ? G::kSupPlus : G::kPlus;
-  const G minus = super ? G::kSupMinus : G::kMinus;
-  const uint32_t start = p;
-  int64_t magnitude = 1;
-  int sign = 0;
-  Glyph g = At(p);
-  if (g.kind == digit) {
-    if (!ParseNumber(p, digit, kMaxCount, &magnitude)) return false;
-    g = At(p);
-    if (g.kind != plus && g.kind != minus) {
-      return Fail(kErrChargeForm, Problem::kChargeWithoutSign, start, p - start);
-    }
-    sign = g.kind == plus ? 1 : -1;
-    p = g.end;
-  } else if (g.kind == plus || g.kind == minus) {
-    sign = g.kind == plus ? 1 : -1;
-    p = g.end;
-    if (At(p).kind == digit && !ParseNumber(p, digit, kMaxCount, &magnitude)) return false;
-  } else {
-    return Fail(kErrChargeForm, Problem::kChargeWithoutSign, start, g.end - start);
-  }
-  *charge = sign * magnitude;
-  return true;
-}
-
-bool Reader::ParseCharge(Term& t) {
-  uint32_t p = m_pos;
-  const Glyph g = At(p);
-  int64_t charge = 0;
-  bool found = true;
-  if (m_pendingDigit != 0) {
-    // The last digit of Fe3+ or SO42-, read as the charge.
-    const Glyph digit = At(m_pendingDigit);
-    const Glyph sign = At(digit.end);
-    charge = sign.kind == G::kPlus ? digit.digit : -digit.digit;
-    p = sign.end;
-  } else if (g.kind == G::kCaret) {
-    p = g.end;
-    const Glyph open = At(p);
-    const bool braced = open.kind == G::kOpen && (open.ascii == '{' || open.ascii == '(');
-    if (braced) p = open.end;
-    const bool super =
-        At(p).kind == G::kSupDigit || At(p).kind == G::kSupPlus || At(p).kind == G::kSupMinus;
-    if (!ParseSignedMagnitude(p, super, &charge)) return false;
-    if (braced) {
-      const Glyph close = At(p);
-      const char expected = open.ascii == '{' ? '}' : ')';
-      if (close.kind != G::kClose || close.ascii != expected) {
-        return Fail(kErrChargeForm, Problem::kChargeWithoutSign, m_pos, p - m_pos);
-      }
-      p = close.end;
-    }
-  } else if (g.kind == G::kOpen && BraceChargeAt(p)) {
-    p = g.end;
-    if (!ParseSignedMagnitude(p, false, &charge)) return false;
-    p = At(p).end;  // "}"
-  } else if (g.kind == G::kSupDigit || g.kind == G::kSupPlus || g.kind == G::kSupMinus) {
-    if (!ParseSignedMagnitude(p, true, &charge)) return false;
-  } else if (g.kind == G::kMinus || g.kind == G::kPlus) {
-    // Sign then digits (Fe+3, SO4-2) or a bare sign (MnO4-, NH4+), when only
-    // the end of a term can follow; otherwise a "+" separates terms.
-    if (ArrowEnd(p) != 0 || (g.kind == G::kPlus && m_plus == PlusRule::kStrict)) return true;
-    uint32_t q = g.end;
-    while (At(q).kind == G::kDigit) q = At(q).end;
-    if (!TermEndsAt(q)) {
-      if (g.kind == G::kPlus) return true;
-      return Fail(kErrChargeForm, Problem::kStraySign, p, g.end - p);
-    }
-    int64_t magnitude = 1;
-    p = g.end;
-    if (q != p && !ParseNumber(p, G::kDigit, kMaxCount, &magnitude)) return false;
-    charge = g.kind == G::kPlus ? magnitude : -magnitude;
-  } else {
-    found = false;
-  }
-  if (!found) return true;
-  t.charge = charge;
-  t.plain = false;
-  m_pos = p;
-  const Glyph after = At(p);
-  if (after.kind == G::kCaret || after.kind == G::kSupPlus || after.kind == G::kSupMinus ||
-      after.kind == G::kSupDigit || BraceChargeAt(p)) {
-    return Fail(kErrChargeForm, Problem::kSecondCharge, p, after.end - p);
-  }
   return true;
 }
 
@@ -664,7 +492,10 @@ bool Reader::MergeTerm(Term& t) {
   return true;
 }
 
-}  // namespace
+}  // namespace detail
+
+using detail::G;
+using detail::Reader;
 
 void Read(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out) {
   out->text = text;

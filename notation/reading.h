@@ -3,11 +3,14 @@
 // in the text. Knows nothing of balancing.
 //
 // Beyond the strict grammar it reads spaces and tabs, a byte-order mark, a
-// final "。", full-width forms, the arrows = == -> => → ⟶ <=> <-> ⇌ ═, Unicode
-// subscripts and superscripts, charges (Fe^3+, Fe{3+}, Fe+3, Fe³⁺, MnO4-),
-// electrons (e, e-, e^-, {e-}), hydrates (CuSO4·5H2O with · • * .), square
-// and curly brackets, states (s) (l) (g) (aq), the marks ↑ ↓ and typed
-// coefficients.
+// final "。", a line number (1. ③ (2) 4、), full-width forms, arrows with a
+// condition over them (= == === -> => → ⟶ <=> ⇌ ⇋ ⇄ ⇒ ═══ —— —→, =点燃=; see
+// notation/marks.h), Unicode subscripts and superscripts, charges (Fe^3+,
+// Fe{3+}, Fe(3+), Fe+3, Fe³⁺, Fe³+, Fe3⁺, MnO4-, Clˉ, Cr2O7 2-), electrons (e,
+// e-, e^-, e^{-}, e{-}, {e-}) also subtracted (Zn - 2e- = Zn2+), hydrates
+// (CuSO4·5H2O with · • * ., also inside brackets), square and curly brackets,
+// states (s) (l) (g) (aq) (稀) (浓), annotations ((胶体), (过量)), the marks ↑ ↓
+// and typed coefficients.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "notation/codes.h"
+#include "notation/marks.h"
 
 namespace varnex::notation {
 
@@ -48,12 +52,15 @@ struct Term {
   bool hasCoefficient = false;
   bool right = false;  // right of the arrow
   bool electron = false;
-  bool plain = true;       // only elements, counts and round brackets
-  bool ambiguous = false;  // a bare sign read by BareSignRule
+  bool subtracted = false;  // after a "-": it stands for the other side (Zn - 2e- = Zn2+)
+  bool plain = true;        // only elements, counts and round brackets
+  bool ambiguous = false;   // a bare sign read by BareSignRule
   State state = State::kNone;
   Mark mark = Mark::kNone;
   int64_t charge = 0;
-  uint32_t atomsBegin = 0;  // this term's counts: Reading::atoms[atomsBegin, atomsEnd)
+  uint32_t annotationBegin = 0;  // an annotation such as (胶体), brackets included
+  uint32_t annotationEnd = 0;    // == annotationBegin when there is none
+  uint32_t atomsBegin = 0;       // this term's counts: Reading::atoms[atomsBegin, atomsEnd)
   uint32_t atomsEnd = 0;
 };
 
@@ -71,8 +78,12 @@ struct Reading {
   std::vector<Term> terms;
   std::vector<ElementCount> atoms;  // per term, merged, in order of first appearance
   uint32_t start = 0;               // first byte after the byte-order mark
+  uint32_t labelEnd = 0;            // after a line number; start when there is none
   uint32_t arrowBegin = 0;
   uint32_t arrowEnd = 0;
+  uint32_t conditionBegin = 0;  // the condition over the arrow, as typed
+  uint32_t conditionEnd = 0;    // == conditionBegin when there is none
+  ArrowKind arrowKind = ArrowKind::kEquals;
   int reactants = 0;
   bool anyAmbiguous = false;
   ReadError error;
@@ -90,6 +101,10 @@ struct Reading {
   std::string_view Coefficient(const Term& t) const {
     return text.substr(t.begin, t.coefficientEnd - t.begin);
   }
+  std::string_view Condition() const {
+    return text.substr(conditionBegin, conditionEnd - conditionBegin);
+  }
+  std::string_view Label() const { return text.substr(start, labelEnd - start); }
 };
 
 // Reads text into *out, reusing its storage. On failure out->error holds the
@@ -101,8 +116,7 @@ int ColumnOf(std::string_view text, uint32_t offset);
 
 // The text with full-width forms and subscript digits made ASCII, the arrow
 // made "=", the byte-order mark and a final "。" dropped; false when some
-// other character is not ASCII. Decides whether the strict grammar may read
-// the text.
+// other character is not ASCII.
 bool StrictForm(std::string_view text, std::string* out);
 
 }  // namespace varnex::notation

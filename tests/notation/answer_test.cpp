@@ -84,8 +84,23 @@ TEST(NotationAnswer, KeepsTheTextAsTyped) {
   }
 }
 
+// Whether the strict grammar reads an empty term in text (a "+" next to
+// another "+", the "=" or an end): there it drops it, and textbook notation
+// reads the "+" before it as a charge, so the two are not the same equation.
+bool HasEmptyTerm(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '+') continue;
+    if (i == 0 || i + 1 == text.size() || text[i - 1] == '=' || text[i + 1] == '=' ||
+        text[i + 1] == '+') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A text of the strict grammar (once spaces, states, typed coefficients and
-// the arrow are taken away) gets exactly the engine's code and coefficients.
+// the arrow are taken away) that the strict grammar reads as the same
+// equation gets exactly the engine's code and coefficients.
 TEST(NotationAnswer, StrictTextsGetTheEnginesAnswer) {
   std::vector<std::string> texts;
   for (const auto& k : known::kBalanced) texts.push_back(k.input);
@@ -100,12 +115,13 @@ TEST(NotationAnswer, StrictTextsGetTheEnginesAnswer) {
     SCOPED_TRACE(text);
     const EngineAnswer engine = Record(text);
     if (engine.code != 0 && engine.code != 8 && engine.code != 9 && engine.code != 10) continue;
+    if (HasEmptyTerm(text)) continue;
     const Answer a = BalanceNotation(text, false);
     if (a.code == kErrUnknownElement) continue;  // the generator's symbols need not exist
     EXPECT_EQ(a.code, engine.code);
     EXPECT_EQ(a.result, engine.result);
     // The same equation with spaces, states, typed coefficients and an arrow.
-    if (engine.code != 0 || text.find("++") != std::string::npos) continue;
+    if (engine.code != 0) continue;
     std::string spaced;
     for (char c : text) {
       if (c == '+')
@@ -172,7 +188,6 @@ TEST(NotationAnswer, Explanations) {
       {"Cu + Ag+ = Cu2+ + Ag",
        "\"Cu2+\" was read as Cu²⁺ (the last digit is the charge); if the digits are counts, "
        "write Cu2^+.\n"},
-      {"H2O0=H2O", "A count of 0 at column 4.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -199,6 +214,8 @@ TEST(NotationAnswer, MessagesNameTheProblemAndColumn) {
        "括号不匹配：第3个字符“(”没有配对的右括号"},
       {"H₂ + O₂ = H₂O %", "The equation contains illegal characters: \"%\" at column 15",
        "方程式中存在有非法字符：第15个字符“%”"},
+      {"H2O0=H2O", "An atom count must not be zero: a count of 0 at column 4",
+       "原子个数不得为零：第4个字符处的数字为0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
