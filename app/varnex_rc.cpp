@@ -63,6 +63,10 @@ const afx::ResourceRegistration registration(kResources);
 
 }  // namespace
 
+// The style words of the template as the compiled resource holds them: the
+// flags named above must compose to exactly these numbers (the input line,
+// the prompt, the Balance button, the result line, the group box, and the
+// dialog itself), so that a flag added or lost shows here.
 static_assert(kMainDialogItems[0].style == 0x50810084);
 static_assert(kMainDialogItems[1].style == 0x50020000);
 static_assert(kMainDialogItems[2].style == 0x50010000);

@@ -118,6 +118,9 @@ class CChemEquation {
   // The text as handed to SetEquation, for check stage 1, which reads all of it.
   const char* m_text;
   size_t m_textLength;
+  // The coefficients that m_result writes, one decimal text per term (a
+  // coefficient of 1 included); written with m_result.
+  char m_coefficientText[varnex::kMaxTerms][varnex::kCoefficientChars];
 
  private:
   // Terms stored so far by the current top-level SplitTerms, shared by all

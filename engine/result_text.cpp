@@ -24,6 +24,7 @@ bool CChemEquation::WriteResult(int reactantCount, int termCount,
                                 const char (*coefficients)[kCoefficientChars]) {
   int pos = 0;
   m_result[0] = '\0';
+  std::memcpy(m_coefficientText, coefficients, sizeof m_coefficientText[0] * size_t(termCount));
   for (int t = 0; t < termCount; ++t) {
     const char* separator = t == reactantCount ? "=" : t > 0 ? "+" : "";
     // A coefficient of 1 is not written.

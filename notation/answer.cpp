@@ -1,8 +1,6 @@
 #include "notation/answer.h"
 
-#include <memory>
-
-#include "engine/chem_equation.h"
+#include "engine/balance.h"
 #include "engine/limits.h"
 #include "notation/decimal.h"
 #include "notation/glyph.h"
@@ -12,18 +10,21 @@ namespace varnex::notation {
 namespace {
 
 struct EngineOutcome {
-  int code;
+  int code = kOk;
   std::string result;
+  std::vector<BigInt> coefficients;  // code 0: one per term
 };
 
-// A fresh engine on the bytes of text as they are.
+// The engine on the bytes of text as they are, through one record per thread
+// used again line after line.
 EngineOutcome RunEngine(std::string_view text) {
-  // The engine's tables take tens of kilobytes; keep them off the stack.
-  auto engine = std::make_unique<CChemEquation>();
-  engine->SetEquation(text.empty() ? "" : text.data(), text.size());
-  engine->Balance();
-  if (engine->m_error != kOk) return {engine->m_error, {}};
-  return {kOk, engine->GetResult()};
+  thread_local Balancer balancer;
+  const EngineAnswer& e = balancer.Balance(text);
+  EngineOutcome out;
+  out.code = e.code;
+  out.result = e.result;
+  out.coefficients.assign(e.coefficients, e.coefficients + e.terms);
+  return out;
 }
 
 }  // namespace
@@ -40,28 +41,6 @@ namespace {
 // The codes with which the engine answers a text of the strict grammar.
 bool StrictAnswers(int code) {
   return code == kOk || code == kErrOneSide || code == kErrZeroCount || code == kErrUnbalanceable;
-}
-
-// The coefficients of the engine's result text: each term, as the engine
-// writes it, starts with its coefficient when that is above 1; no term of its
-// grammar starts with a digit.
-std::vector<BigInt> StrictCoefficients(std::string_view result) {
-  std::vector<BigInt> coefficients;
-  coefficients.reserve(16);
-  size_t p = 0;
-  while (p <= result.size()) {
-    BigInt c = 0;
-    size_t digits = 0;
-    while (p + digits < result.size() && result[p + digits] >= '0' && result[p + digits] <= '9') {
-      c = c * 10 + (result[p + digits] - '0');
-      ++digits;
-    }
-    coefficients.push_back(digits == 0 ? BigInt(1) : c);
-    const size_t next = result.find_first_of("+=", p);
-    if (next == std::string_view::npos) break;
-    p = next + 1;
-  }
-  return coefficients;
 }
 
 void AppendCoefficient(const BigInt& c, std::string* out) {
@@ -248,7 +227,7 @@ void TakeStrictAnswer(const EngineOutcome& w, std::string_view strictText, Answe
   a->strictAnswer = true;
   a->code = w.code;
   if (w.code == kOk) {
-    a->coefficients = StrictCoefficients(w.result);
+    a->coefficients = w.coefficients;
     const bool sameText = strictText == a->equation;
     if (!sameText && a->reading.ok() && a->coefficients.size() == a->reading.terms.size()) {
       a->result = Rebuild(a->reading, a->coefficients);
@@ -270,7 +249,7 @@ Answer Strict(std::string_view equation) {
   a.code = w.code;
   a.strictAnswer = true;
   a.result = w.result;
-  if (w.code == kOk) a.coefficients = StrictCoefficients(w.result);
+  if (w.code == kOk) a.coefficients = w.coefficients;
   if (StrictAnswers(w.code))
     Read(equation, PlusRule::kStrict, BareSignRule::kDigitIsCharge, &a.reading);
   if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {

@@ -29,12 +29,34 @@ HICON IconFor(const IconPicture& picture, int size) {
   return it->second;
 }
 
+// Places a dialog in the middle of its owner, or of the work area of its
+// screen when it has none: a template's position (0, 0) would put the
+// window in the screen's corner.
+void Centre(HWND hwnd) {
+  RECT box;
+  if (!GetWindowRect(hwnd, &box)) return;
+  RECT area;
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  if (owner == nullptr || !GetWindowRect(owner, &area)) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    area = monitor.rcWork;
+  }
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  SetWindowPos(hwnd, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The messages the layer handles go to its sink; everything else, and
 // everything before WM_INITDIALOG has named the sink, is left to the
 // system's dialog handling.
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    Centre(hwnd);  // before the dialog is first shown
     return FALSE;  // the layer decides where the focus goes
   }
   auto* sink = reinterpret_cast<MessageSink*>(GetWindowLongPtrW(hwnd, DWLP_USER));

@@ -1,0 +1,54 @@
+// The one way into the engine for every caller that balances text, but the
+// dialog (which runs CChemEquation itself): the bytes go in; the code, the
+// coefficients and the result text come out. Nothing outside engine/ reads
+// the record's tables.
+//
+//   varnex::Balancer balancer;
+//   const varnex::EngineAnswer& a = balancer.Balance("H2+O2=H2O");
+//   // a.code 0, a.result "2H2+O2=2H2O", a.terms 3, a.coefficients 2, 1, 2
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/exact_number.h"
+#include "engine/limits.h"
+
+class CChemEquation;
+
+namespace varnex {
+
+struct EngineAnswer {
+  // 0 when balanced, else the engine's error code.
+  int code = kOk;
+  // Code 0: the balanced equation as GetResult writes it; else empty.
+  std::string_view result;
+  // Code 0: the number of terms; else 0.
+  int terms = 0;
+  // Rows 0 to terms - 1: each term's coefficient, in the order typed (1
+  // included), as a number and in decimal.
+  BigInt coefficients[kMaxTerms];
+  std::string_view coefficientTexts[kMaxTerms];
+};
+
+// One engine record, used again for every equation: each Balance starts from
+// a freshly constructed record in the same storage, so lines after the first
+// allocate nothing on the search's common path. One Balancer serves one
+// thread at a time.
+class Balancer {
+ public:
+  Balancer();
+  ~Balancer();
+  Balancer(const Balancer&) = delete;
+  Balancer& operator=(const Balancer&) = delete;
+
+  // Balances the bytes as they are: NUL bytes and bytes from 0x80 up reach the
+  // engine unchanged. The answer stays valid until the next call.
+  const EngineAnswer& Balance(std::string_view bytes);
+
+ private:
+  std::unique_ptr<CChemEquation> m_record;
+  EngineAnswer m_answer;
+};
+
+}  // namespace varnex

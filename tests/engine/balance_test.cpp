@@ -1,0 +1,105 @@
+// The engine's front door: the code, the coefficients as numbers and text,
+// and the result text, from one record used again line after line.
+#include "engine/balance.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/chem_equation.h"
+#include "tests/support/equation_generator.h"
+#include "tests/support/known_equations.h"
+
+namespace varnex {
+namespace {
+
+std::vector<std::string> Coefficients(const EngineAnswer& a) {
+  std::vector<std::string> out;
+  for (int t = 0; t < a.terms; ++t) {
+    EXPECT_EQ(a.coefficients[t].str(), a.coefficientTexts[t]) << t;
+    out.emplace_back(a.coefficientTexts[t]);
+  }
+  return out;
+}
+
+TEST(Balance, CodeCoefficientsAndResult) {
+  static const struct {
+    std::string text;
+    int code;
+    const char* result;
+    std::vector<std::string> coefficients;
+  } cases[] = {
+      {"H2+O2=H2O", kOk, "2H2+O2=2H2O", {"2", "1", "2"}},
+      {"Ca(OH)2+HCl=CaCl2+H2O", kOk, "Ca(OH)2+2HCl=CaCl2+2H2O", {"1", "2", "1", "2"}},
+      // Empty pieces are no terms.
+      {"H2++O2=H2O", kOk, "2H2+O2=2H2O", {"2", "1", "2"}},
+      {"KMnO4+HCl=KCl+MnCl2+Cl2+H2O",
+       kOk,
+       "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O",
+       {"2", "16", "2", "2", "5", "8"}},
+      // Beyond the band search: the exact answer, coefficients above 600.
+      {"C300H602+O2=CO2+H2O", kOk, "2C300H602+901O2=600CO2+602H2O", {"2", "901", "600", "602"}},
+      {"", kErrEmpty, "", {}},
+      {std::string("H2\0O=H2O", 8), kErrIllegalChar, "", {}},
+      {"H2O=H2O2", kErrUnbalanceable, "", {}},
+      {"H10000=H", kErrNumberTooLarge, "", {}},
+  };
+  Balancer balancer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const EngineAnswer& a = balancer.Balance(c.text);
+    EXPECT_EQ(a.code, c.code);
+    EXPECT_EQ(a.result, c.result);
+    EXPECT_EQ(Coefficients(a), c.coefficients);
+  }
+}
+
+// One record used again gives on every line what a fresh record gives:
+// nothing of one equation (an error code, a table row, a longer result)
+// stays for the next.
+TEST(Balance, ReusedRecordAnswersAsAFreshOne) {
+  std::vector<std::string> texts;
+  for (const auto& k : known::kBalanced) texts.push_back(k.input);
+  generated::EquationGenerator generator(19);
+  for (int i = 0; i < 300; ++i) {
+    texts.push_back(i % 3 ? generator.Balanceable() : generator.Arbitrary());
+  }
+  Balancer balancer;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    auto fresh = std::make_unique<CChemEquation>();
+    fresh->SetEquation(text.c_str(), text.size());
+    fresh->Balance();
+    const EngineAnswer& a = balancer.Balance(text);
+    ASSERT_EQ(a.code, fresh->m_error);
+    if (a.code != kOk) {
+      EXPECT_EQ(a.terms, 0);
+      continue;
+    }
+    EXPECT_EQ(a.result, fresh->GetResult());
+    // The result writes each coefficient above 1 in front of its term.
+    std::string written;
+    for (int t = 0; t < a.terms; ++t) {
+      if (t > 0) written += ',';
+      if (a.coefficients[t] != 1) written += a.coefficientTexts[t];
+    }
+    std::string fromResult;
+    bool atTerm = true;
+    for (char ch : a.result) {
+      if (ch == '+' || ch == '=') {
+        fromResult += ',';
+        atTerm = true;
+      } else if (atTerm && ch >= '0' && ch <= '9') {
+        fromResult += ch;
+      } else {
+        atTerm = false;
+      }
+    }
+    EXPECT_EQ(written, fromResult);
+  }
+}
+
+}  // namespace
+}  // namespace varnex
