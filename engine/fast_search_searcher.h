@@ -55,22 +55,26 @@ struct Searcher {
   const Wheels& w;
   const Pruning pruning;
 
-  // The current pass.
+  // The current pass (its number, the cycles of each wheel) and the
+  // candidate being built.
+  int pass = 0;
   Progression firstCycle[kMaxTerms];
   Progression laterCycle[kMaxTerms];
   Coefficient x[kMaxTerms];
   // part[k][j]: sum(mu[j][i] * x[pivot i]) over the pivots i < k, for the
   // terms that are not pivots; kept current as pivots are assigned.
   Int part[kMaxTerms + 1][kMaxTerms];
+  // Complete candidates checked so far (see SameSubtrees).
+  uint64_t leaves = 0;
+
+  // The budget (fast_search_budget.h) and the paths taken.
+  StepBudget budget;                             // every step is spent through budget.Spend
+  uint64_t paths[int(SearchPath::kCount)] = {};  // how often each path was taken
+
+  // The bounds (fast_search_bounds.cpp).
   Int restMin[kMaxTerms][kMaxTerms + 1];  // see SetRests
   Int restMax[kMaxTerms][kMaxTerms + 1];
   uint64_t subtree[kMaxTerms + 1];  // see SetSubtree
-  // Per pivot wheel followed by a wheel that is not a pivot: that wheel's
-  // whole-number condition solved for the pivot (see NextWheel).
-  LinearCongruence<Int> nextWheel[kMaxTerms];
-  // And "the pivot's own step times i is a given residue" solved for i,
-  // modulo what nextWheel leaves (see AcceptedByNext).
-  LinearCongruence<Int> nextStep[kMaxTerms];
   // The wheels that are not pivots and have a whole-number condition, in
   // wheel order, with up to two small moduli of that condition each, and per
   // pass the residues the pivots from k on can reach (see SetResidues).
@@ -89,37 +93,24 @@ struct Searcher {
   LinearCongruence<Int> lastReader[kMaxTerms];
   Progression reachCycle[kMaxTerms];       // per pivot: its later cycle when reach was made
   Progression reachFirstCycle[kMaxTerms];  // and its first cycle
+  // Constraints and residue sets the bounds have evaluated; past kBoundWork,
+  // or once they save too few steps for it (kBoundYield), the bounds are
+  // dropped for the rest of the search, which then runs as without them.
+  uint64_t boundWork = 0;
+  uint64_t saved = 0;        // steps of the search without bounds that they ruled out
+  bool boundsReady = false;  // SetRests and SetSubtree done for this pass
+  // Per level: how often BoundPairs was asked, and how often it narrowed
+  // the values (see kPairsYield).
+  uint32_t pairsAsked[kMaxTerms] = {};
+  uint32_t pairsNarrowed[kMaxTerms] = {};
+
+  // The line of the last pivot (fast_search_lines.cpp).
   // The whole-number conditions of the wheels after the last pivot and of
   // the products derived from them, solved for the last pivot.
   LinearCongruence<Int> lineWheel[kMaxTerms];
   LinearCongruence<Int> lineLinked[kMaxTerms];
   int lines = 0;  // lines solved so far
-  // Per level where WalkPairs runs: what it steps by, worked out once a pass.
-  struct PairWalk {
-    int pass = -1;  // the pass it was worked out for
-    Int n, modulus, target, low, high, byU, byV, residueByU, residueByV;
-    Int chainCount;  // values in the cycle of pivot k + 2 (see CycleLeadsOn)
-    // i residueByU = d (mod modulus) holds for d a multiple of g, and then
-    // exactly for i = (d / g) inverse (mod period).
-    Int g, period, inverse;
-    // From one of those values to the next: j's numerator.
-    Int numeratorStep;
-  };
-  PairWalk pairWalk[kMaxTerms];
-  int pass = 0;
-  // Per level: how often CycleLeadsOn was asked on behalf of it, and how
-  // often the answer was to visit after all. Where that is three times in
-  // four or more, the question costs more than it saves (a "no" saves the
-  // visits it answers for, a "visit" repeats the work it did), and is asked
-  // only now and then (see kChainRetry), counted by chainSkipped.
-  uint32_t chainAsked[kMaxTerms] = {};
-  uint32_t chainVisited[kMaxTerms] = {};
-  uint32_t chainSkipped[kMaxTerms] = {};
-  // Per level: how often BoundPairs was asked, and how often it narrowed
-  // the values (see kPairsYield).
-  uint32_t pairsAsked[kMaxTerms] = {};
-  uint32_t pairsNarrowed[kMaxTerms] = {};
-  // All of those conditions with a modulus above 1, and the last pivot's own
+  // Those of them with a modulus above 1, and the last pivot's own
   // step, in the order a line combines them (largest modulus first), with
   // what combining each needs worked out once: x = rem (mod `before`), the
   // moduli combined so far, joined with x = r (mod m).
@@ -144,16 +135,35 @@ struct Searcher {
   };
   Running running[2 * kMaxTerms];
   Int firstValue = 0, firstResidue = 0;  // a line's first value modulo lineOrder[0].m
-  // Constraints and residue sets the bounds have evaluated; past kBoundWork,
-  // or once they save too few steps for it (kBoundYield), the bounds are
-  // dropped for the rest of the search, which then runs as without them.
-  uint64_t boundWork = 0;
-  uint64_t saved = 0;        // steps of the search without bounds that they ruled out
-  bool boundsReady = false;  // SetRests and SetSubtree done for this pass
-  StepBudget budget;         // every step is spent through budget.Spend
-  // Complete candidates checked so far (see SameSubtrees).
-  uint64_t leaves = 0;
-  uint64_t paths[int(SearchPath::kCount)] = {};  // how often each path was taken
+
+  // Cycle counts, chains and walks (fast_search_walks.cpp); nextWheel also
+  // serves the bounds' charge.
+  // Per pivot wheel followed by a wheel that is not a pivot: that wheel's
+  // whole-number condition solved for the pivot (see NextWheel).
+  LinearCongruence<Int> nextWheel[kMaxTerms];
+  // And "the pivot's own step times i is a given residue" solved for i,
+  // modulo what nextWheel leaves (see AcceptedByNext).
+  LinearCongruence<Int> nextStep[kMaxTerms];
+  // Per level where WalkPairs runs: what it steps by, worked out once a pass.
+  struct PairWalk {
+    int pass = -1;  // the pass it was worked out for
+    Int n, modulus, target, low, high, byU, byV, residueByU, residueByV;
+    Int chainCount;  // values in the cycle of pivot k + 2 (see CycleLeadsOn)
+    // i residueByU = d (mod modulus) holds for d a multiple of g, and then
+    // exactly for i = (d / g) inverse (mod period).
+    Int g, period, inverse;
+    // From one of those values to the next: j's numerator.
+    Int numeratorStep;
+  };
+  PairWalk pairWalk[kMaxTerms];
+  // Per level: how often CycleLeadsOn was asked on behalf of it, and how
+  // often the answer was to visit after all. Where that is three times in
+  // four or more, the question costs more than it saves (a "no" saves the
+  // visits it answers for, a "visit" repeats the work it did), and is asked
+  // only now and then (see kChainRetry), counted by chainSkipped.
+  uint32_t chainAsked[kMaxTerms] = {};
+  uint32_t chainVisited[kMaxTerms] = {};
+  uint32_t chainSkipped[kMaxTerms] = {};
 
   void Took(SearchPath path) { ++paths[int(path)]; }
 
