@@ -289,26 +289,32 @@ describe('the page', () => {
     await context.close();
   });
 
-  it('fits a 360 px phone screen', async () => {
-    const { page, context } = await openPage(
-      '#' + encodeURIComponent('Cu + HNO3(aq) → Cu(NO3)2 + NO↑ + H2O'), PHONE);
-    const layout = await page.evaluate(() => {
-      const inside = (id) => {
-        const box = document.getElementById(id).getBoundingClientRect();
-        return box.left >= 0 && box.right <= innerWidth;
-      };
-      return {
-        scrollWidth: document.documentElement.scrollWidth,
-        width: innerWidth,
-        inside: ['equation', 'balance', 'reset', 'result', 'copy', 'lang'].every(inside),
-      };
+  // A long explanation line (the family's reactions, each one equation with
+  // no space) must wrap, not widen the page.
+  for (const [equation, shot] of [
+    ['Cu + HNO3(aq) → Cu(NO3)2 + NO↑ + H2O', 'web-page-phone.png'],
+    ['KMnO4+H2O2+H2SO4=K2SO4+MnSO4+O2+H2O', 'web-page-phone-explanation.png'],
+  ]) {
+    it(`fits a 360 px phone screen: ${equation}`, async () => {
+      const { page, context } = await openPage('#' + encodeURIComponent(equation), PHONE);
+      const layout = await page.evaluate(() => {
+        const inside = (id) => {
+          const box = document.getElementById(id).getBoundingClientRect();
+          return box.left >= 0 && box.right <= innerWidth;
+        };
+        return {
+          scrollWidth: document.documentElement.scrollWidth,
+          width: innerWidth,
+          inside: ['equation', 'balance', 'reset', 'result', 'copy', 'lang'].every(inside),
+        };
+      });
+      assert.equal(layout.width, 360);
+      assert.ok(layout.scrollWidth <= 360, `the page is ${layout.scrollWidth} px wide`);
+      assert.ok(layout.inside);
+      await page.screenshot({ path: path.join(shots, shot), fullPage: true });
+      await context.close();
     });
-    assert.equal(layout.width, 360);
-    assert.ok(layout.scrollWidth <= 360, `the page is ${layout.scrollWidth} px wide`);
-    assert.ok(layout.inside);
-    await page.screenshot({ path: path.join(shots, 'web-page-phone.png'), fullPage: true });
-    await context.close();
-  });
+  }
 
   it('makes no network request and loads only its own files', async () => {
     const { page, context, seen } = await openPage(
