@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fast_search_budget.h"
 #include "engine/search.h"
 #include "tests/engine/balance_helper.h"
 #include "tests/support/equation_generator.h"
@@ -245,6 +246,30 @@ TEST(FastSearch, PairsOfLaterWheelsRuleOutWhatNeitherDoesAlone) {
   EXPECT_EQ(FastSearch(prepared.eq, prepared.links, prepared.form, x, kSearchBudget, &bounded),
             FastResult::kExhausted);
   EXPECT_LT(bounded.steps, kSearchBudget / 100);
+}
+
+// Where the bounds charge the plain search's whole budget early (it gives up
+// on these), the search with them goes on for at most fast::kStepsBeyond
+// steps, the lines of the last pivot included, and then gives up too rather
+// than answer where the plain search does not.
+TEST(FastSearch, StepsBeyondThePlainBudgetAreBounded) {
+  const char* equations[] = {
+      "P4Si6+K7+K9+Si8Ca3P+Ca5K5P2+Si2P4+P4Si6+K9Si+Ca8=Ca8Si8P6+K5Ca8P8+K2",
+      "S7Fe7C7+H5CFe7+C7Fe2N+C2+N3C2+N8+H2C4Fe6+C+C8Fe3=H6+S2Fe5+S2Fe6+Fe4N6+S7Fe3C3+C4N6+C9",
+      "Mn4+K9N6C7+Mg3+K9Fe4+FeMn2=K5Fe+N2Mn6+Mn5+Mn4C2+Fe+N3+K5C7+Mg7K7N3",
+      "SC3+C+H556C5+O8N5N410+H10S9+N26H+O2+O6H+H5N+N7=N9S4+C31+C13+C5H3S4+N4C8S9+N6O325C199+"
+      "N9S3+HC8O6",
+  };
+  for (const char* text : equations) {
+    SCOPED_TRACE(text);
+    const PreparedSearch p(text);
+    Coefficient x[kMaxTerms];
+    SearchOutcome plain, bounded;
+    ASSERT_EQ(FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &plain, Pruning::kNone),
+              FastResult::kGaveUp);
+    EXPECT_EQ(FastSearch(p.eq, p.links, p.form, x, kSearchBudget, &bounded), FastResult::kGaveUp);
+    EXPECT_LE(bounded.steps, 2 * fast::kStepsBeyond);
+  }
 }
 
 // Where the bands cannot reach a balancing, the exact one is written; where
