@@ -2,9 +2,43 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/suggestion.h"
+#include "encoding/encoding.h"
 #include "engine/chem_equation.h"
+#include "notation/answer.h"
+#include "notation/texts.h"
+
+namespace {
+
+// `varnex --strict`: Balance reads the strict grammar only, the engine on the
+// bytes as typed. Without it, Balance reads textbook notation.
+bool StrictGrammar() {
+  const CWinApp* app = AfxGetApp();
+  if (app == nullptr || app->m_lpCmdLine == nullptr) return false;
+  std::string_view line = app->m_lpCmdLine;
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line == "--strict";
+}
+
+// The result line for an equation in textbook notation: the answer, or the
+// message with what is wrong. Text of the strict grammar gets the engine's
+// own result or message, byte for byte.
+CString TextbookResult(const CString& equation) {
+  namespace notation = varnex::notation;
+  const std::string text =
+      varnex::encoding::GbkToUtf8(std::string_view(equation.GetString(), equation.GetLength()));
+  const notation::Answer answer = notation::BalanceNotation(text, false);
+  if (answer.code == 0) return CString(varnex::encoding::Utf8ToGbk(answer.result));
+  if (answer.strictAnswer) return CString(CChemEquation::GetErrorText(answer.code));
+  return CString(
+      varnex::encoding::Utf8ToGbk(notation::Message(answer, notation::Language::kChinese)));
+}
+
+}  // namespace
 
 // ---- CAboutDlg ----
 
@@ -97,6 +131,11 @@ HCURSOR CBalanceDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CBalanceDlg::OnBalance() {
   UpdateData(TRUE);
+  if (!StrictGrammar()) {
+    m_strResult = TextbookResult(m_strEquation);
+    UpdateData(FALSE);
+    return;
+  }
 
   auto buffer = std::make_unique<char[]>(m_strEquation.GetLength() + 1);
   std::memcpy(buffer.get(), m_strEquation.GetString(), m_strEquation.GetLength() + 1);

@@ -1,7 +1,9 @@
 // CBalanceDlg, the main dialog (template 102): an input line, Balance and
-// Reset, and a read-only result line. Balance runs a fresh engine on the
-// input text and shows the balanced equation or the engine's message; Reset
-// empties both lines. Esc and the close box end the dialog, and the program.
+// Reset, and a read-only result line. Balance reads the input in textbook
+// notation, as varnex-cli does, and shows the balanced equation or what is
+// wrong; started as `varnex --strict`, it runs a fresh engine on the input
+// text and shows the engine's result or message. Reset empties both lines.
+// Esc and the close box end the dialog, and the program.
 //
 // CAboutDlg is the About box of the system menu; its template (100) and the
 // menu item's text (string 101) are not among the resources, so it is never

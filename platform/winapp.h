@@ -24,6 +24,9 @@ class CWinApp : public CCmdTarget {
   void OnHelp();
 
   CWnd* m_pMainWnd = nullptr;
+  // The program's arguments after its name, joined by single spaces; set by
+  // the back end's main() before InitInstance.
+  LPTSTR m_lpCmdLine = nullptr;
   CString m_strAppName;
   CString m_strRegistryKey;
 
@@ -35,6 +38,8 @@ class CWinApp : public CCmdTarget {
 
 // The one application object; nullptr before it is constructed.
 CWinApp* AfxGetApp();
+// Gives the application object its m_lpCmdLine from main()'s arguments.
+void AfxSetCommandLine(int argc, char** argv);
 // Allows hosted controls in dialogs; none are hosted here, so nothing to do.
 void AfxEnableControlContainer();
 // Readies the common controls. The back ends ready their own controls when

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   }
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
+  AfxSetCommandLine(argc, argv);
   // The layer has no modeless windows, so there is no message loop to run
   // after InitInstance: its modal dialogs have run theirs.
   app->InitInstance();

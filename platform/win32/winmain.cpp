@@ -3,9 +3,10 @@
 // console opens; mingw-w64's start-up calls main() for it.
 #include "platform/winapp.h"
 
-int main() {
+int main(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return 1;
+  AfxSetCommandLine(argc, argv);
   // The layer has no modeless windows, so there is no message loop to run
   // after InitInstance: its modal dialogs have run theirs.
   app->InitInstance();

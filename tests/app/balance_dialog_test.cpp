@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/resource.h"
 #include "app/suggestion.h"
@@ -19,18 +20,93 @@ using afx::testing::DialogDriver;
 constexpr const char* kEmptyMessage = "方程式不能为空";
 constexpr const char* kIllegalMessage = "方程式中存在有非法字符";
 
+// The program started with the given arguments after its name.
+void StartWith(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "varnex");
+  AfxSetCommandLine(int(arguments.size()), const_cast<char**>(arguments.data()));
+}
+
+// Runs the main dialog with script as the user; returns DoModal's result.
+INT_PTR RunDialog(std::function<void(DialogDriver&)> script) {
+  afx::testing::OnNextModal(std::move(script));
+  CBalanceDlg dlg;
+  return dlg.DoModal();
+}
+
+// The dialog of `varnex --strict`: the engine on the text as typed.
 class BalanceDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { afx::testing::Reset(); }
-  void TearDown() override { afx::testing::Reset(); }
-
-  // Runs the main dialog with script as the user; returns DoModal's result.
+  void SetUp() override {
+    afx::testing::Reset();
+    StartWith({"--strict"});
+  }
+  void TearDown() override {
+    afx::testing::Reset();
+    StartWith({});
+  }
   static INT_PTR Run(std::function<void(DialogDriver&)> script) {
-    afx::testing::OnNextModal(std::move(script));
-    CBalanceDlg dlg;
-    return dlg.DoModal();
+    return RunDialog(std::move(script));
   }
 };
+
+// The dialog of plain `varnex`: the input read in textbook notation, as
+// varnex-cli reads it; text of the strict grammar keeps the engine's answer.
+TEST(TextbookDialog, BalanceReadsTextbookNotation) {
+  afx::testing::Reset();
+  StartWith({});
+  const struct {
+    const char* input;
+    const char* result;
+  } cases[] = {
+      {"MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O",
+       "MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O"},
+      {"H2 + O2 = H2O", "2H2 + O2 = 2H2O"},
+      // Full-width forms, as a Chinese input method types them, come through
+      // the window's code page and back.
+      {"Ｈ２＋Ｏ２＝Ｈ２Ｏ", "2Ｈ２＋Ｏ２＝2Ｈ２Ｏ"},
+      {"CuSO4·5H2O=CuSO4+H2O", "CuSO4·5H2O=CuSO4+5H2O"},
+      {"Fe2O3 + CO → Fe + CO2", "Fe2O3 + 3CO → 2Fe + 3CO2"},
+      // Text of the strict grammar: the engine's result and message exactly.
+      {"KMnO4+HCl=KCl+MnCl2+Cl2+H2O", "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O"},
+      {"H2O=H2O2", "该式是一个错误的化学方程式，故不可能配平，请检查"},
+      {"", kEmptyMessage},
+      // Otherwise the message says what is wrong and where.
+      {"H2 + Xx = H2Xx", "未知的元素符号：第6个字符处的“Xx”"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    RunDialog([&](DialogDriver& d) {
+      d.Type(IDC_EQUATION, c.input);
+      d.Click(IDC_BALANCE);
+      EXPECT_EQ(d.Text(IDC_RESULT), c.result);
+      EXPECT_EQ(d.Text(IDC_EQUATION), c.input);
+    });
+  }
+  afx::testing::Reset();
+}
+
+// Only the one argument --strict selects the strict grammar.
+TEST(TextbookDialog, CommandLineSelectsTheGrammar) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* result;
+  } cases[] = {
+      {{}, "2H2 + O2 = 2H2O"},
+      {{"--strict"}, kIllegalMessage},
+      {{"--other"}, "2H2 + O2 = 2H2O"},
+  };
+  for (const auto& c : cases) {
+    afx::testing::Reset();
+    StartWith(c.arguments);
+    RunDialog([&](DialogDriver& d) {
+      d.Type(IDC_EQUATION, "H2 + O2 = H2O");
+      d.Click(IDC_BALANCE);
+      EXPECT_EQ(d.Text(IDC_RESULT), c.result);
+    });
+  }
+  afx::testing::Reset();
+  StartWith({});
+}
 
 TEST_F(BalanceDialogTest, BalanceShowsResultOrMessageAndKeepsInput) {
   const struct {

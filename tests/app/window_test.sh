@@ -67,11 +67,11 @@ find_window() {
 window_shown() { xdotool search --onlyvisible --name '^Varnex ' 2>/dev/null | grep -qx "$window"; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
 
-# Starts the program and waits until its window is mapped and has the focus;
-# sets app, window, frame (the window manager's frame around it) and the
-# window's place on the screen.
+# Starts the program with ARGS and waits until its window is mapped and has
+# the focus; sets app, window, frame (the window manager's frame around it)
+# and the window's place on the screen.
 start_program() {
-  GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 NO_AT_BRIDGE=1 "$varnex" >>"$work/varnex.log" 2>&1 &
+  GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 NO_AT_BRIDGE=1 "$varnex" "$@" >>"$work/varnex.log" 2>&1 &
   app=$!
   pids+=($app)
   wait_for "the window to be mapped" find_window
@@ -156,16 +156,18 @@ xdotool mousemove $balance_button click 1
 expect_line "the result of H2+O2=H2O" "$result_line" '2H2+O2=2H2O'
 expect_line "the input line after Balance" "$input_line" 'H2+O2=H2O'
 
-type_equation 'H2 +O2=H2O'
+# Textbook notation, as varnex-cli reads it: spaces, ions.
+type_equation 'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'
 xdotool mousemove $balance_button click 1
-expect_line "a text with a space" "$result_line" '方程式中存在有非法字符'
+expect_line "a spaced ionic equation" "$result_line" \
+  'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O'
 
-# A full-width plus goes through the widgets' GBK conversion as bytes above
-# 0x7F. It is pasted: xdotool types a character that has no key by remapping
-# a key for a moment, and a busy program may see the key after it is mapped back.
+# A full-width plus goes through the widgets' GBK conversion and back. It is
+# pasted: xdotool types a character that has no key by remapping a key for a
+# moment, and a busy program may see the key after it is mapped back.
 paste_equation 'H2＋O2=H2O'
 xdotool mousemove $balance_button click 1
-expect_line "a full-width plus" "$result_line" '方程式中存在有非法字符'
+expect_line "a full-width plus" "$result_line" '2H2＋O2=2H2O'
 
 # Enter in the input line balances and leaves the window open.
 type_equation 'KMnO4+HCl=KCl+MnCl2+Cl2+H2O'
@@ -215,8 +217,14 @@ echo "ok: Esc ended the program"
 window_gone() { ! window_shown; }
 wait_for "the window to go" window_gone
 
-# So does the close box, the one button of the title bar, at its right end.
-start_program
+# varnex --strict reads the strict grammar only: no spaces.
+start_program --strict
+type_equation 'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'
+xdotool mousemove $balance_button click 1
+expect_line "a space under --strict" "$result_line" '方程式中存在有非法字符'
+
+# The close box, the one button of the title bar, at its right end, ends the
+# program too.
 read -r fx fy fw < <(xwininfo -id "$frame" | awk '
   /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
   /Width:/ {w = $2} END {print x, y, w}')

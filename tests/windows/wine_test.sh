@@ -132,8 +132,9 @@ focus_is() { [ "$(probe focus)" = "$1" ]; }
 text_is() { [ "$(probe text "$1")" = "$2" ]; }
 ended() { ! kill -0 "$app" 2>/dev/null; }
 
+# start_program [ARGS]
 start_program() {
-  wine "$win/varnex.exe" >>"$work/varnex.log" 2>&1 &
+  wine "$win/varnex.exe" "$@" >>"$work/varnex.log" 2>&1 &
   app=$!
   pids+=($app)
   wait_for "the dialog to show" has_dialog
@@ -186,19 +187,22 @@ wait_for "the window to redraw" capture_settled
 cp "$work/b.png" "$screenshot"
 echo "ok: screenshot in $screenshot"
 
+# Textbook notation, as varnex-cli reads it.
 type_equation 'H2 +O2=H2O'
 click 1001
-expect 1003 '方程式中存在有非法字符' "a space in the equation"
+expect 1003 '2H2 +O2=2H2O' "a space in the equation"
 
 # Text beyond ASCII goes through code page 936 at the controls: a full-width
-# plus reaches the engine as GBK bytes, a character GBK cannot hold as "？";
-# both are rejected, and the input line keeps what was put there.
-for text in 'H2＋O2=H2O' 'H2O=H2O😀'; do
-  probe set 1000 "$text"
-  expect 1000 "$text" "the pasted equation"
+# plus comes back as typed, a character GBK cannot hold becomes "？", which
+# is refused; the input line keeps what was put there.
+pasted=('H2＋O2=H2O' 'H2O=H2O😀')
+shown=('2H2＋O2=2H2O' '方程式中存在有非法字符：第8个字符“？”')
+for i in "${!pasted[@]}"; do
+  probe set 1000 "${pasted[i]}"
+  expect 1000 "${pasted[i]}" "the pasted equation"
   click 1001
-  expect 1003 '方程式中存在有非法字符' "Balance on $text"
-  expect 1000 "$text" "the input line after Balance"
+  expect 1003 "${shown[i]}" "Balance on ${pasted[i]}"
+  expect 1000 "${pasted[i]}" "the input line after Balance"
 done
 
 # Enter in the input line balances and leaves the window open.
@@ -242,8 +246,12 @@ wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok: Esc ended the program"
 
-# So does Alt+F4, the system menu's Close.
-start_program
+# varnex --strict reads the strict grammar only; Alt+F4, the system menu's
+# Close, ends the program too.
+start_program --strict
+type_equation 'H2 +O2=H2O'
+click 1001
+expect 1003 '方程式中存在有非法字符' "a space under --strict"
 click 1000
 wait_for "the input line to take the focus" focus_is 1000
 xdotool key alt+F4
