@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/exit_status.h"
@@ -11,26 +12,89 @@
 namespace varnex::cli {
 namespace {
 
-constexpr const char* kDescription =
-    "Balances chemical equations: prints each equation with its coefficients, or the reason it "
-    "cannot be balanced, one line per equation.";
+// The texts of --help, in Chinese (the default) and English, chosen by
+// --lang before the command line is parsed.
+struct HelpTexts {
+  const char* description;
+  const char* footer;
+  const char* lang;
+  const char* json;
+  const char* strict;
+  const char* explain;
+  const char* help;
+  const char* version;
+  const char* usage;
+  const char* options;
+  const char* equation;
+};
 
-constexpr const char* kFooter =
+constexpr HelpTexts kEnglish = {
+    "Balances chemical equations: prints each equation with its coefficients, or the reason it "
+    "cannot be balanced, one line per equation.",
     "EQUATION is a text such as H2+O2=H2O or 'MnO4^- + Fe^2+ + H^+ -> Mn^2+ + Fe^3+ + H2O'. With "
     "no EQUATION, or the single \"-\", equations are read one per line from standard input; "
     "there, except with --strict, an empty line or a line starting with # is passed through.\n"
     "\n"
-    "Exit status: 0 when every equation balanced, 1 when any was rejected, 2 for a usage error.";
+    "Exit status: 0 when every equation balanced, 1 when any was rejected, 2 for a usage error.",
+    "Language of the messages, warnings and this help: zh (default) or en",
+    "Print one JSON object per equation instead of plain text",
+    "The strict grammar: no spaces, ions, states or typed coefficients",
+    "After each answer, lines that explain it, indented by two spaces",
+    "Print this help message and exit",
+    "Display program version information and exit",
+    "Usage",
+    "OPTIONS",
+    "EQUATION",
+};
+
+constexpr HelpTexts kChinese = {
+    "配平化学方程式：每个方程式输出一行，写出配平后的方程式或不能配平的原因。",
+    "方程式例如 H2+O2=H2O 或 'MnO4^- + Fe^2+ + H^+ -> Mn^2+ + Fe^3+ + H2O'。"
+    "没有给出方程式或只给出 \"-\" 时，从标准输入每行读一个方程式；"
+    "此时（--strict 除外）空行和以 # 开头的行原样输出。\n"
+    "\n"
+    "退出状态：全部配平为 0，有方程式被拒绝为 1，用法错误为 2。",
+    "消息、警告和本帮助的语言：zh（默认）或 en",
+    "每个方程式输出一个 JSON 对象，而不是纯文本",
+    "严格语法：不允许空格、离子、状态和已写的系数",
+    "在每个答案后输出解释，每行缩进两个空格",
+    "显示本帮助并退出",
+    "显示版本并退出",
+    "用法",
+    "选项",
+    "方程式",
+};
+
+// The language --lang asks for, looked up before parsing so that --help is
+// written in it.
+const HelpTexts& TextsFor(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if ((arg == "--lang" && i + 1 < argc && std::string_view(argv[i + 1]) == "en") ||
+        arg == "--lang=en") {
+      return kEnglish;
+    }
+  }
+  return kChinese;
+}
 
 // The equations are not a declared positional (see TakeEquations), so the
 // usage line names them itself.
 class UsageFormatter : public CLI::Formatter {
  public:
+  explicit UsageFormatter(const HelpTexts& texts) : m_texts(texts) {
+    label("Usage", texts.usage);
+    label("OPTIONS", texts.options);
+  }
   std::string make_usage(const CLI::App* app, std::string name) const override {
     std::string usage = CLI::Formatter::make_usage(app, std::move(name));
-    usage.insert(usage.find_last_not_of('\n') + 1, " [EQUATION...]");
+    usage.insert(usage.find_last_not_of('\n') + 1, std::string(" [") + m_texts.equation + "...]");
     return usage;
   }
+
+ private:
+  const HelpTexts& m_texts;
 };
 
 // Splits the arguments CLI11 left over, in their order, into equations and
@@ -60,21 +124,21 @@ std::vector<std::string> TakeEquations(std::vector<std::string> rest) {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options,
                                     std::ostream& out, std::ostream& err) {
-  CLI::App app{kDescription, "varnex-cli"};
-  app.formatter(std::make_shared<UsageFormatter>());
-  app.footer(kFooter);
-  app.set_version_flag("--version", "varnex-cli " VARNEX_VERSION);
+  const HelpTexts& texts = TextsFor(argc, argv);
+  CLI::App app{texts.description, "varnex-cli"};
+  app.formatter(std::make_shared<UsageFormatter>(texts));
+  app.option_defaults()->group(texts.options);
+  app.set_help_flag("-h,--help", texts.help);
+  app.footer(texts.footer);
+  app.set_version_flag("--version", "varnex-cli " VARNEX_VERSION, texts.version);
   std::string lang = "zh";
-  app.add_option("--lang", lang, "Language of the error messages: zh (default) or en")
-      ->check(CLI::IsMember({"zh", "en"}));
+  app.add_option("--lang", lang, texts.lang)->check(CLI::IsMember({"zh", "en"}));
   bool json = false;
-  app.add_flag("--json", json, "Print one JSON object per equation instead of plain text");
+  app.add_flag("--json", json, texts.json);
   bool strict = false;
-  app.add_flag("--strict", strict,
-               "The strict grammar: no spaces, ions, states or typed coefficients");
+  app.add_flag("--strict", strict, texts.strict);
   bool explain = false;
-  app.add_flag("--explain", explain,
-               "After each answer, lines that explain it, indented by two spaces");
+  app.add_flag("--explain", explain, texts.explain);
   app.allow_extras();
 
   try {

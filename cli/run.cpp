@@ -4,8 +4,10 @@
 
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
+#include "encoding/encoding.h"
 #include "notation/answer.h"
 #include "notation/answer_json.h"
+#include "notation/glyph.h"
 #include "notation/texts.h"
 
 namespace varnex::cli {
@@ -16,27 +18,56 @@ bool ReadsStandardInput(const Options& options) {
          (options.equations.size() == 1 && options.equations.front() == "-");
 }
 
-// A line of a batch that is no equation: empty (or only spaces) or a comment.
+// A line of a batch that is no equation: empty (or only spaces) or a comment,
+// also after a byte-order mark (a file saved by Windows Notepad).
 bool PassesThrough(std::string_view line) {
+  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
   const size_t first = line.find_first_not_of(" \t");
   return first == std::string_view::npos || line[first] == '#';
 }
 
-// Warnings on standard error for an answer in textbook notation: several
-// independent balancings, and bare signs read by their rule.
-void Warn(std::string_view equation, const notation::Answer& answer, std::ostream& err) {
+bool IsUtf8(std::string_view text) {
+  for (uint32_t p = 0; p < text.size();) {
+    const notation::Glyph g = notation::DecodeGlyph(text, p);
+    if (g.kind == notation::GlyphKind::kBad) return false;
+    p = g.end;
+  }
+  return true;
+}
+
+// The text as UTF-8: as it is when it is UTF-8, else read as GBK (a worksheet
+// saved on Chinese Windows) when it is valid GBK, else as it is (the reading
+// then names the first byte that is not UTF-8).
+std::string_view AsUtf8(std::string_view text, std::string* storage) {
+  if (IsUtf8(text)) return text;
+  *storage = encoding::GbkToUtf8(text);
+  if (storage->find("\xEF\xBF\xBD") != std::string::npos) return text;
+  return *storage;
+}
+
+// Warnings on standard error for an answer in textbook notation, in the
+// chosen language: several independent balancings, and bare signs read by
+// their rule. The equation is quoted with its control characters escaped.
+void Warn(std::string_view equation, const notation::Answer& answer, Language language,
+          std::ostream& err) {
+  const bool zh = language == Language::kChinese;
+  const std::string shown = notation::Printable(equation);
   if (answer.code == 0 && answer.dimension > 1) {
-    err << "varnex-cli: " << equation << ": " << answer.dimension
-        << " independent balancings; the answer is one of them (--explain lists them)\n";
+    err << "varnex-cli: " << shown << ": "
+        << (zh ? "有" + std::to_string(answer.dimension) +
+                     "组独立的配平，答案是其中之一（--explain 列出它们）"
+               : std::to_string(answer.dimension) +
+                     " independent balancings; the answer is one of them (--explain lists them)")
+        << '\n';
   }
   if (!answer.reading.ok() || !answer.reading.anyAmbiguous) return;
-  const char* separator = ": read ";
-  err << "varnex-cli: " << equation;
+  const char* separator = zh ? ": 把" : ": read ";
+  err << "varnex-cli: " << shown;
   for (const notation::Term& t : answer.reading.terms) {
     if (!t.ambiguous) continue;
-    err << separator << answer.reading.TermText(t) << " as "
+    err << separator << notation::Printable(answer.reading.TermText(t)) << (zh ? "读作" : " as ")
         << notation::DisplayTerm(answer.reading, t);
-    separator = ", ";
+    separator = zh ? "，把" : ", ";
   }
   err << '\n';
 }
@@ -44,7 +75,9 @@ void Warn(std::string_view equation, const notation::Answer& answer, std::ostrea
 // Balances one equation and writes its line at once: a person at a terminal
 // sees each answer before typing the next line, and a slow equation does not
 // hold back the answers before it. Returns false when it was rejected.
-bool Emit(std::string_view equation, const Options& options, std::ostream& out, std::ostream& err) {
+bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
+  std::string converted;
+  const std::string_view equation = options.strict ? typed : AsUtf8(typed, &converted);
   const notation::Answer answer = notation::BalanceNotation(equation, options.strict);
   if (options.format == Format::kJson) {
     out << notation::AnswerToJson(answer, options.language) << '\n';
@@ -57,7 +90,7 @@ bool Emit(std::string_view equation, const Options& options, std::ostream& out, 
     }
   }
   out.flush();
-  if (!options.strict) Warn(equation, answer, err);
+  if (!options.strict) Warn(equation, answer, options.language, err);
   return answer.code == 0;
 }
 
@@ -81,9 +114,10 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   bool allBalanced = true;
   if (ReadsStandardInput(options)) {
     std::string line;
+    std::string converted;
     while (out && ReadLine(in, line)) {
-      if (!options.strict && PassesThrough(line)) {
-        EmitPassedThrough(line, options, out);
+      if (!options.strict && PassesThrough(AsUtf8(line, &converted))) {
+        EmitPassedThrough(AsUtf8(line, &converted), options, out);
         continue;
       }
       allBalanced &= Emit(line, options, out, err);

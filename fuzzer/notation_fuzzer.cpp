@@ -52,9 +52,33 @@ bool KnownCode(int code) {
   return (code >= 0 && code <= 10) || code == 21 || code == 22 || (code >= 23 && code <= 27);
 }
 
+// Characters of s as a reader counts columns: a valid UTF-8 sequence is one,
+// and so is every byte that does not start one.
 size_t Characters(std::string_view s) {
   size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  for (size_t i = 0; i < s.size(); ++n) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t length = 0;
+    uint32_t cp = 0;
+    uint32_t least = 0;
+    if (b < 0x80) {
+      length = 1;
+    } else if (b >= 0xC2 && b < 0xE0) {
+      length = 2, cp = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b < 0xF0) {
+      length = 3, cp = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b < 0xF5) {
+      length = 4, cp = b & 0x07, least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= s.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const unsigned char c = static_cast<unsigned char>(s[i + k]);
+      valid = (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    valid = valid && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    i += valid ? length : 1;
+  }
   return n;
 }
 

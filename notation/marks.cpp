@@ -122,17 +122,24 @@ bool ArrowAt(const Scan& s, uint32_t p, ArrowSpan* out) {
 bool AnnotationAt(const Scan& s, uint32_t p, uint32_t* end) {
   const Glyph open = s.At(p);
   if (open.kind != G::kOpen || open.ascii != '(') return false;
+  // It starts with a small letter or a character beyond ASCII that no formula
+  // has, and holds no sign or arrow.
+  const Glyph first = s.At(open.end);
+  if (first.kind != G::kLower && !(first.kind == G::kOther && first.end - open.end > 1)) {
+    return false;
+  }
   uint32_t q = open.end;
-  bool foreign = s.At(q).kind == G::kLower;
   for (int n = 0;; ++n) {
     const Glyph g = s.At(q);
-    if (n > kMaxCondition || g.kind == G::kEnd || g.kind == G::kOpen) return false;
+    if (n > kMaxCondition || g.kind == G::kEnd || g.kind == G::kOpen || g.kind == G::kPlus ||
+        ArrowTokenEnd(s, q) != 0) {
+      return false;
+    }
     if (g.kind == G::kClose) {
-      if (g.ascii != ')' || n == 0 || !foreign) return false;
+      if (g.ascii != ')') return false;
       *end = g.end;
       return true;
     }
-    foreign = foreign || !FormulaGlyph(g);
     q = g.end;
   }
 }

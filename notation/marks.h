@@ -15,7 +15,8 @@
 //   characters, no "+".
 // - An annotation is text in round brackets that is no formula, state or
 //   charge: (胶体), (熔融), (少量), (过量), (excess). Its first character is a
-//   small letter or it holds a character no formula has.
+//   small letter or a character beyond ASCII that no formula has (a state is
+//   read first), and it holds no "+" and no arrow.
 // - A line number is 1. 1、 1) (1) ① before the equation.
 #pragma once
 

@@ -65,8 +65,9 @@ std::string Fill(std::string_view pattern, std::string_view c, std::string_view 
   return out;
 }
 
-// The offending text, cut to a readable length at a character boundary.
-std::string_view Excerpt(std::string_view text, uint32_t offset, uint32_t length) {
+// The offending text, cut to a readable length at a character boundary, its
+// control characters shown escaped.
+std::string Excerpt(std::string_view text, uint32_t offset, uint32_t length) {
   if (offset >= text.size()) return {};
   std::string_view s = text.substr(offset, length);
   if (s.size() > 24) {
@@ -74,7 +75,7 @@ std::string_view Excerpt(std::string_view text, uint32_t offset, uint32_t length
     while (cut < 24) cut = DecodeGlyph(s, cut).end;
     s = s.substr(0, cut);
   }
-  return s;
+  return Printable(s);
 }
 
 std::string RowName(const Answer& a, int row, Language language) {
@@ -249,6 +250,23 @@ std::vector<std::string> Explanation(const Answer& a, Language language) {
   }
   ExplainTyped(a, language, &lines);
   return lines;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "U+00";
+      out.push_back(kHex[b >> 4]);
+      out.push_back(kHex[b & 15]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace varnex::notation

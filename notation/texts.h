@@ -21,4 +21,8 @@ std::string Message(const Answer& answer, Language language);
 // balancings, a smallest sum not established, typed coefficients.
 std::vector<std::string> Explanation(const Answer& answer, Language language);
 
+// Text quoted from the input, with control characters shown as U+0007, so that
+// a message never carries them raw.
+std::string Printable(std::string_view text);
+
 }  // namespace varnex::notation

@@ -87,14 +87,26 @@ TEST(CliCommandLine, UnknownOptionsAreNamed) {
   EXPECT_NE(parsed.err.find("--bogus -y"), std::string::npos) << parsed.err;
 }
 
+// --help is written in the language --lang asks for, Chinese by default,
+// wherever --lang stands.
 TEST(CliCommandLine, HelpAndVersion) {
   for (const char* help : {"--help", "-h"}) {
     const Parsed parsed = Parse({"H2+O2=H2O", help});
     EXPECT_EQ(parsed.status, kExitBalanced);
+    EXPECT_NE(parsed.out.find("用法: varnex-cli [选项] [方程式...]\n"), std::string::npos)
+        << parsed.out;
+    for (const char* text : {"--lang", "--json", "--version", "退出状态", "显示本帮助并退出"}) {
+      EXPECT_NE(parsed.out.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(parsed.out.find("Exit status"), std::string::npos);
+  }
+  for (const Args& args : {Args{"--lang", "en", "--help"}, Args{"--help", "--lang=en"}}) {
+    const Parsed parsed = Parse(args);
+    EXPECT_EQ(parsed.status, kExitBalanced);
     EXPECT_NE(parsed.out.find("Usage: varnex-cli [OPTIONS] [EQUATION...]\n"), std::string::npos)
         << parsed.out;
-    for (const char* option : {"--lang", "--json", "--version", "Exit status"}) {
-      EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
+    for (const char* text : {"--lang", "--json", "--version", "Exit status"}) {
+      EXPECT_NE(parsed.out.find(text), std::string::npos) << text;
     }
   }
   const Parsed version = Parse({"--version"});

@@ -303,18 +303,49 @@ TEST(CliProgram, TextbookNotation) {
        "Unknown element symbol: \"Xx\" at column 17\n2H2+O2=2H2O\n",
        "",
        1},
-      // Several independent balancings: a warning on standard error.
+      // Warnings on standard error, in the language of --lang (Chinese by
+      // default): several independent balancings, bare signs read by their rule.
       {{"H2+O2=H2O+H2O2"},
+       "",
+       "3H2+2O2=2H2O+H2O2\n",
+       "varnex-cli: H2+O2=H2O+H2O2: 有2组独立的配平，答案是其中之一（--explain 列出它们）\n",
+       0},
+      {{"--lang", "en", "H2+O2=H2O+H2O2"},
        "",
        "3H2+2O2=2H2O+H2O2\n",
        "varnex-cli: H2+O2=H2O+H2O2: 2 independent balancings; the answer is one of them "
        "(--explain lists them)\n",
        0},
-      {{"Cu + Ag+ = Cu2+ + Ag"},
+      {{"Zn+Cu2+=Zn2++Cu"},
+       "",
+       "Zn+Cu2+=Zn2++Cu\n",
+       "varnex-cli: Zn+Cu2+=Zn2++Cu: 把Cu2+读作Cu²⁺，把Zn2+读作Zn²⁺\n",
+       0},
+      {{"--lang", "en", "Cu + Ag+ = Cu2+ + Ag"},
        "",
        "Cu + 2Ag+ = Cu2+ + 2Ag\n",
        "varnex-cli: Cu + Ag+ = Cu2+ + Ag: read Cu2+ as Cu²⁺\n",
        0},
+      // Control characters of the input are quoted escaped, never raw.
+      {{"--lang", "en", "H2 + O2 = H2O\a"},
+       "",
+       "The equation contains illegal characters: \"U+0007\" at column 14\n",
+       "",
+       1},
+      // A worksheet: a byte-order mark before a comment, numbered lines, and a
+      // line in GBK (saved on Chinese Windows) read as GBK.
+      {{},
+       "\xEF\xBB\xBF# 第一单元\n1. H2 + O2 = H2O\n\xA2\xDB Fe + O2 =\xB5\xE3\xC8\xBC= Fe3O4\n"
+       "# \xB5\xDA\xB6\xFE\xB5\xA5\xD4\xAA\n",
+       "\xEF\xBB\xBF# 第一单元\n1. 2H2 + O2 = 2H2O\n③ 3Fe + 2O2 =点燃= Fe3O4\n# 第二单元\n",
+       "",
+       0},
+      // Bytes that are neither UTF-8 nor GBK: refused, saying so.
+      {{"--lang", "en", "H2 + O2 = H2O\xFF"},
+       "",
+       "The equation contains illegal characters: a byte that is not UTF-8 at column 14\n",
+       "",
+       1},
       {{"--explain", "--lang", "en", "2H2 + 2O2 -> 2H2O", "C6H12O6=CO2+H2O+O2"},
        "",
        "2H2 + O2 -> 2H2O\n"
