@@ -160,6 +160,65 @@ void CheckTyped(const Composition& c, Answer* a) {
   }
 }
 
+int64_t Gcd(int64_t x, int64_t y) {
+  while (y != 0) {
+    const int64_t r = x % y;
+    x = y;
+    y = r;
+  }
+  return x < 0 ? -x : x;
+}
+
+// The ratio of rows e and f on one side when every term there that holds
+// either holds them in the same ratio, lowest terms; false otherwise.
+bool SideRatio(const Composition& c, int e, int f, bool right, int64_t* x, int64_t* y) {
+  bool any = false;
+  for (int t = 0; t < c.terms; ++t) {
+    if ((t >= c.reactants) != right) continue;
+    const int64_t u = c.at(e, t), v = c.at(f, t);
+    if (u == 0 && v == 0) continue;
+    if (u <= 0 || v <= 0) return false;
+    const int64_t g = Gcd(u, v);
+    if (any && (u / g != *x || v / g != *y)) return false;
+    *x = u / g;
+    *y = v / g;
+    any = true;
+  }
+  return any;
+}
+
+// Why an equation with no positive balancing has none, beyond the solver's
+// reasons: the charge alone, or two elements in different fixed ratios.
+void FindPlainReasons(const Composition& c, Answer* a) {
+  const bool charged = !a->rows.empty() && a->rows.back() == kChargeRow;
+  if (charged) {
+    Composition elements = c;
+    elements.elements -= 1;
+    elements.counts.resize(size_t(elements.elements) * size_t(elements.terms));
+    const BalanceAnswer b = SolveBalance(elements);
+    if (b.kind == BalanceKind::kBalanced || b.kind == BalanceKind::kFamily) {
+      a->chargeOnly = true;
+      return;
+    }
+  }
+  for (int e = 0; e < c.elements; ++e) {
+    for (int f = e + 1; f < c.elements; ++f) {
+      if (a->rows[size_t(e)] == kChargeRow || a->rows[size_t(f)] == kChargeRow) continue;
+      int64_t l[2], r[2];
+      if (!SideRatio(c, e, f, false, &l[0], &l[1]) || !SideRatio(c, e, f, true, &r[0], &r[1]))
+        continue;
+      if (l[0] == r[0] && l[1] == r[1]) continue;
+      a->ratioRows[0] = e;
+      a->ratioRows[1] = f;
+      a->ratioLeft[0] = l[0];
+      a->ratioLeft[1] = l[1];
+      a->ratioRight[0] = r[0];
+      a->ratioRight[1] = r[1];
+      return;
+    }
+  }
+}
+
 void TakeReasons(const BalanceAnswer& b, Answer* a) {
   a->kind = b.kind;
   a->alwaysZero = b.alwaysZero;
@@ -177,6 +236,7 @@ void ExplainStrictAnswer(Answer* a) {
     FindOneSide(c, a->rows, a, false);
   } else if (a->code == kErrUnbalanceable) {
     TakeReasons(SolveBalance(c), a);
+    FindPlainReasons(c, a);
   } else if (a->code == kOk) {
     a->dimension = NullSpaceDimension(c);
     if (a->dimension > 1) {
@@ -220,6 +280,7 @@ void SolveReading(Answer* a) {
     a->result = Rebuild(a->reading, a->coefficients);
   } else {
     a->code = UnbalancedCode(b);
+    if (a->code == kErrUnbalanceable) FindPlainReasons(c, a);
   }
 }
 

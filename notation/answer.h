@@ -57,6 +57,13 @@ struct Answer {
   std::vector<int> alwaysZero;
   std::vector<int> otherSide;
   int unequalRow = -1;  // index into rows, or -1
+  // The elements balance without the charge: electrons or a medium are missing.
+  bool chargeOnly = false;
+  // Two elements whose ratio is fixed on each side and differs between the
+  // sides (H and O in H2O = H2O2: 2:1 left, 1:1 right); rows -1 when none.
+  int ratioRows[2] = {-1, -1};
+  int64_t ratioLeft[2] = {0, 0};
+  int64_t ratioRight[2] = {0, 0};
   // Typed coefficients.
   bool typed = false;
   bool typedBalanced = false;

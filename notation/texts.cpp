@@ -161,7 +161,25 @@ void ExplainFailure(const Answer& a, Language language, std::vector<std::string>
                             "", TermName(a, t)));
     }
   }
-  if (a.unequalRow >= 0) {
+  if (a.chargeOnly) {
+    lines->push_back(Pick(language,
+                          "各元素可以配平，但电荷无法相等：缺少电子(e-)或介质(H+、OH-、H2O)。",
+                          "The elements balance, but the charge cannot be made equal: electrons "
+                          "(e-) or the medium (H+, OH-, H2O) are missing."));
+  } else if (a.ratioRows[0] >= 0) {
+    const std::string first = RowName(a, a.ratioRows[0], language);
+    const std::string second = RowName(a, a.ratioRows[1], language);
+    const std::string left = std::to_string(a.ratioLeft[0]) + ":" + std::to_string(a.ratioLeft[1]);
+    const std::string right =
+        std::to_string(a.ratioRight[0]) + ":" + std::to_string(a.ratioRight[1]);
+    std::string line =
+        Fill(Pick(language, "{t}和{o}在左边是{c}，", "{t} and {o} stand {c} on the left and "),
+             left, first, second);
+    line += Fill(Pick(language, "在右边是{c}，任何系数都不能使两者同时相等。",
+                      "{c} on the right, so no coefficients make both equal."),
+                 right, "");
+    lines->push_back(line);
+  } else if (a.unequalRow >= 0) {
     const std::string name = RowName(a, a.unequalRow, language);
     lines->push_back(
         Fill(Pick(language, "{t}无法在两边相等。", "{t} cannot be made equal on both sides."), "",
@@ -170,6 +188,54 @@ void ExplainFailure(const Answer& a, Language language, std::vector<std::string>
   if (lines->size() == before) {
     lines->push_back(Pick(language, "只有全为0的系数才能使它平衡。",
                           "Only coefficients that are all 0 balance it."));
+  }
+}
+
+bool Upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool Lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// Hints at letter case where a symbol read as typed is likely not what was
+// meant: "CL" (Cl), "CI" (Cl, with I for a small L), and a two-letter symbol
+// found on one side only whose letters are two elements ("Co" for CO).
+void ExplainLetterCase(const Answer& a, Language language, std::vector<std::string>* lines) {
+  const std::string_view text = a.equation;
+  if (a.code == kErrUnknownElement && a.error.length == 1 && a.error.offset > 0) {
+    const char typed[2] = {text[a.error.offset - 1], text[a.error.offset]};
+    const char meant[2] = {typed[0], char(typed[1] - 'A' + 'a')};
+    if (Upper(typed[0]) && Upper(typed[1]) && ElementIndex(std::string_view(meant, 2)) >= 0) {
+      lines->push_back(Fill(Pick(language, "“{o}”是不是“{t}”？元素符号的第二个字母是小写。",
+                                 "Did you mean \"{t}\" for \"{o}\"? The second letter of a "
+                                 "symbol is small."),
+                            "", std::string_view(meant, 2), std::string_view(typed, 2)));
+    }
+    return;
+  }
+  if ((a.code != kErrOneSide && a.code != kErrUnbalanceable) || !a.reading.ok()) return;
+  bool saidCI = false;
+  for (const Term& t : a.reading.terms) {
+    const std::string_view f = a.reading.Formula(t);
+    for (size_t i = 0; i + 1 < f.size(); ++i) {
+      if (f[i] == 'C' && f[i + 1] == 'I' && !saidCI) {
+        saidCI = true;
+        lines->push_back(Pick(language, "“CI”是不是“Cl”(氯)？大写的I是碘。",
+                              "Did you mean \"Cl\" (chlorine) for \"CI\"? A capital I is iodine."));
+      }
+      if (a.code != kErrOneSide || !Upper(f[i]) || !Lower(f[i + 1])) continue;
+      if (i + 2 < f.size() && Lower(f[i + 2])) continue;
+      const char split[2] = {f[i], char(f[i + 1] - 'a' + 'A')};
+      const int element = ElementIndex(f.substr(i, 2));
+      if (ElementIndex(std::string_view(split, 1)) < 0 ||
+          ElementIndex(std::string_view(split + 1, 1)) < 0) {
+        continue;
+      }
+      for (int row : a.oneSideRows) {
+        if (a.rows[size_t(row)] != element) continue;
+        lines->push_back(
+            Fill(Pick(language, "“{t}”是一种元素；{t}的两个字母若是两种元素，应写成“{o}”。",
+                      "\"{t}\" is one element; for two elements write \"{o}\"."),
+                 "", f.substr(i, 2), std::string_view(split, 2)));
+      }
+    }
   }
 }
 
@@ -222,6 +288,16 @@ void ExplainTyped(const Answer& a, Language language, std::vector<std::string>* 
 
 std::string Message(const Answer& a, Language language) {
   std::string message(MessageOf(a.code, language));
+  if (a.code == kErrOneSide && !a.strict && !a.oneSideRows.empty()) {
+    // The elements it is about.
+    for (size_t i = 0; i < a.oneSideRows.size(); ++i) {
+      message += i == 0 ? Pick(language, "：", ": ") : Pick(language, "，", ", ");
+      message += Fill(Pick(language, a.oneSideRight[i] ? "{t}只在右边" : "{t}只在左边",
+                           a.oneSideRight[i] ? "{t} only on the right" : "{t} only on the left"),
+                      "", RowName(a, a.oneSideRows[i], language));
+    }
+    return message;
+  }
   if (a.code == 0 || a.strict || a.strictAnswer || a.error.code == 0) return message;
   for (const ProblemText& row : kProblemTexts) {
     if (row.problem != a.error.problem) continue;
@@ -241,6 +317,7 @@ std::vector<std::string> Explanation(const Answer& a, Language language) {
     lines.push_back(Fill(Pick(language, "第{c}个字符处的数字为0。", "A count of 0 at column {c}."),
                          std::to_string(ColumnOf(a.equation, a.error.offset)), ""));
   }
+  ExplainLetterCase(a, language, &lines);
   if (!a.reading.ok()) return lines;
   ExplainAmbiguous(a, language, &lines);
   if (a.code == 0) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "notation/answer.h"
 #include "notation/json_answer.h"
@@ -158,6 +159,48 @@ TEST(TextbookLines, AnswersKeepWhatWasTyped) {
       {"1. ", 4, "This is not a chemical equation"},
   };
   Check(std::begin(cases), std::end(cases));
+}
+
+// The message and explanation name the real reason: the charge, two
+// elements in different ratios, the element on one side, letter case.
+TEST(TextbookLines, ExplanationsSayTheRealReason) {
+  static const struct {
+    const char* text;
+    const char* message;
+    const char* explanation;  // the first line
+  } cases[] = {
+      {"MnO4^- + H^+ = Mn^2+ + H2O", "This chemical equation is wrong and cannot be balanced",
+       "The elements balance, but the charge cannot be made equal: electrons (e-) or the medium "
+       "(H+, OH-, H2O) are missing."},
+      {"H2O = H2O2", "This chemical equation is wrong and cannot be balanced",
+       "H and O stand 2:1 on the left and 1:1 on the right, so no coefficients make both equal."},
+      {"NaCl = Na + Cl + K",
+       "An element occurs on one side of the equation but not on the other: K only on the right",
+       "K occurs only on the right."},
+      {"HCL + NaOH = NaCl + H2O", "Unknown element symbol: \"L\" at column 3",
+       "Did you mean \"Cl\" for \"CL\"? The second letter of a symbol is small."},
+      {"NaCL = Na + Cl2", "Unknown element symbol: \"L\" at column 4",
+       "Did you mean \"Cl\" for \"CL\"? The second letter of a symbol is small."},
+      {"NaCI + AgNO3 = AgCl + NaNO3", "An element occurs on one side",
+       "Did you mean \"Cl\" (chlorine) for \"CI\"? A capital I is iodine."},
+      {"Co + O2 = CO2",
+       "An element occurs on one side of the equation but not on the other: Co only on the left, "
+       "C only on the right",
+       "\"Co\" is one element; for two elements write \"CO\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Answer a = BalanceNotation(c.text, false);
+    const std::string message = Message(a, Language::kEnglish);
+    EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message);
+    const std::vector<std::string> lines = Explanation(a, Language::kEnglish);
+    if (*c.explanation != 0) {
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front(), c.explanation);
+    }
+    // Every line has its Chinese counterpart.
+    EXPECT_EQ(Explanation(a, Language::kChinese).size(), lines.size());
+  }
 }
 
 // What the web page and scripts get besides the text: the condition, the
