@@ -13,8 +13,8 @@ log="$root/build/logs/build-web.log"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 echo "Building the web page; log: $log" >&2
-if ! { emcmake cmake -S "$root/web" -B "$root/build/web-wasm" -DCMAKE_BUILD_TYPE=Release \
-         -DVARNEX_WEB_OUTPUT="$root/build/web" &&
+# The configure preset "web" of web/CMakePresets.json, through emcmake.
+if ! { emcmake cmake -S "$root/web" --preset web &&
        cmake --build "$root/build/web-wasm" --parallel "$(nproc)"; } >"$log" 2>&1; then
   echo "The web build failed; the last lines of $log:" >&2
   tail -n 30 "$log" >&2

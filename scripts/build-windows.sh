@@ -13,8 +13,8 @@ mkdir -p "$dir"
 log="$dir/build.log"
 
 echo "Building for Windows in $dir; log: $log" >&2
-if ! { cmake -S "$root" -B "$dir" --toolchain "$root/cmake/mingw-w64.cmake" \
-         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVARNEX_WITH_BENCH=OFF &&
+# The configure preset "windows" of CMakePresets.json, into DIR.
+if ! { cmake -S "$root" --preset windows -B "$dir" &&
        cmake --build "$dir" --parallel "$(nproc)" &&
        (cd "$dir" && cpack -G ZIP); } >"$log" 2>&1; then
   echo "The Windows build failed; the last lines of $log:" >&2

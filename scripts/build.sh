@@ -11,20 +11,20 @@ what=${1:-all}
 mkdir -p "$root/build/logs"
 log="$root/build/logs/build.log"
 
-options=(-DCMAKE_BUILD_TYPE=Release)
+# The configure presets of CMakePresets.json: "release" for everything;
+# "programs" for a new build/ of ./run, while an existing build/ keeps its
+# settings.
+configure=(--preset release)
 targets=()
 if [ "$what" = programs ]; then
   targets=(--target varnex-cli)
   [ "${VARNEX_NO_WINDOW:-0}" = 1 ] || targets+=(varnex)
-  if [ ! -f "$root/build/CMakeCache.txt" ]; then
-    options+=(-DBUILD_TESTING=OFF -DVARNEX_WITH_BENCH=OFF)
-  fi
-else
-  options+=(-DBUILD_TESTING=ON -DVARNEX_WITH_BENCH=ON)
+  configure=(--preset programs)
+  [ ! -f "$root/build/CMakeCache.txt" ] || configure=(-B "$root/build")
 fi
 
 echo "Building ($what); log: $log" >&2
-if ! { cmake -S "$root" -B "$root/build" "${options[@]}" &&
+if ! { cmake -S "$root" "${configure[@]}" &&
        cmake --build "$root/build" --parallel "$(nproc)" "${targets[@]}"; } >"$log" 2>&1; then
   echo "The build failed; the last lines of $log:" >&2
   tail -n 30 "$log" >&2

@@ -6,13 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir="$root/build-asan"
 
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
-cmake -S "$root" -B "$dir" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVARNEX_WITH_GUI=OFF -DVARNEX_WITH_BENCH=OFF -DVARNEX_WITH_WEB_TESTS=OFF >/dev/null
+# The configure preset "sanitize" of CMakePresets.json holds the flags.
+cmake -S "$root" --preset sanitize >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
 
 # Leaks count as failures too; a report ends the process with a non-zero status.

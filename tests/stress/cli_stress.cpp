@@ -78,8 +78,11 @@ std::string Repeat(const std::string& s, size_t n) {
 Line OverLimit(std::mt19937_64& rng) {
   auto pick = [&](int lo, int hi) { return int(std::uniform_int_distribution<int>(lo, hi)(rng)); };
   switch (pick(0, 4)) {
-    case 0:  // a side over 49 bytes, or a text over 999
-      return {"C" + std::string(size_t(pick(49, 3000)), 'H') + "=CH", false, kCodeTooLong, ""};
+    case 0: {  // a side over 49 bytes, or a text over 999
+      std::string text = "C";
+      text.append(size_t(pick(49, 3000)), 'H');
+      return {text + "=CH", false, kCodeTooLong, ""};
+    }
     case 1:  // more than 20 terms
       return {Repeat("H2+", size_t(pick(20, 400))) + "H2=H2", false, kCodeTooLong, ""};
     case 2: {  // a count above 9999
