@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # scripts/compare-speed.sh [-n RUNS] [-c CORPUS] COMMAND [ARG...]
+# scripts/compare-speed.sh [-c CORPUS] --node MODULE [EXPORT]
 #
 # Times the whole corpus (bench/corpus.txt, comments dropped) through one
 # varnex-cli --json process against one process of another balancer, given
@@ -8,7 +9,15 @@
 # same run; the best time of each is compared and the ratio printed.
 # VARNEX_CLI names the varnex-cli to time (default build/varnex-cli).
 #
+# With --node, like for like in one Node.js process: the WebAssembly build
+# (build/web/varnex.js, or VARNEX_JS) against a balancer that runs on Node.js,
+# the Node module MODULE (its export, or its function EXPORT, takes one
+# equation text; resolved from the current folder), each equation timed on
+# its own; prints the median per equation and the ratio
+# (bench/node_corpus.js).
+#
 #   scripts/compare-speed.sh node other-balancer.js
+#   (cd folder-with-node_modules && scripts/compare-speed.sh --node chem-eb)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cli=${VARNEX_CLI:-$root/build/varnex-cli}
@@ -17,12 +26,18 @@ runs=3
 
 usage() {
   echo "usage: $0 [-n RUNS] [-c CORPUS] COMMAND [ARG...]" >&2
+  echo "       $0 [-c CORPUS] --node MODULE [EXPORT]" >&2
   exit 2
 }
 while [ $# -gt 0 ]; do
   case $1 in
     -n) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
     -c) [ $# -ge 2 ] || usage; corpus=$2; shift 2 ;;
+    --node)
+      [ $# -ge 2 ] && [ $# -le 3 ] || usage
+      js=${VARNEX_JS:-$root/build/web/varnex.js}
+      [ -f "$js" ] || { echo "$0: no $js (run scripts/build-web.sh, or set VARNEX_JS)" >&2; exit 1; }
+      exec node "$root/bench/node_corpus.js" "$js" "$corpus" "${@:2}" ;;
     --) shift; break ;;
     -*) usage ;;
     *) break ;;
