@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Run flushes the answers itself whenever the input has no more lines
+  // ready; tied, every line read would flush them one by one.
+  std::cin.tie(nullptr);
   varnex::cli::Options options;
   if (auto status = varnex::cli::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) {
     return *status;

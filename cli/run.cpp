@@ -1,13 +1,12 @@
 #include "cli/run.h"
 
-#include <nlohmann/json.hpp>
-
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
 #include "encoding/encoding.h"
 #include "notation/answer.h"
 #include "notation/answer_json.h"
 #include "notation/glyph.h"
+#include "notation/json_text.h"
 #include "notation/texts.h"
 
 namespace varnex::cli {
@@ -48,11 +47,17 @@ std::string_view AsUtf8(std::string_view text, std::string* storage) {
 // Warnings on standard error for an answer in textbook notation, in the
 // chosen language: several independent balancings, and bare signs read by
 // their rule. The equation is quoted with its control characters escaped.
+// The answers written so far are flushed first, so that where both go to one
+// file each warning follows its answer.
 void Warn(std::string_view equation, const notation::Answer& answer, Language language,
-          std::ostream& err) {
+          std::ostream& out, std::ostream& err) {
+  const bool family = answer.code == 0 && answer.dimension > 1;
+  const bool ambiguous = answer.reading.ok() && answer.reading.anyAmbiguous;
+  if (!family && !ambiguous) return;
+  out.flush();
   const bool zh = language == Language::kChinese;
   const std::string shown = notation::Printable(equation);
-  if (answer.code == 0 && answer.dimension > 1) {
+  if (family) {
     err << "varnex-cli: " << shown << ": "
         << (zh ? "有" + std::to_string(answer.dimension) +
                      "组独立的配平，答案是其中之一（--explain 列出它们）"
@@ -60,7 +65,7 @@ void Warn(std::string_view equation, const notation::Answer& answer, Language la
                      " independent balancings; the answer is one of them (--explain lists them)")
         << '\n';
   }
-  if (!answer.reading.ok() || !answer.reading.anyAmbiguous) return;
+  if (!ambiguous) return;
   const char* separator = zh ? ": 把" : ": read ";
   err << "varnex-cli: " << shown;
   for (const notation::Term& t : answer.reading.terms) {
@@ -72,9 +77,8 @@ void Warn(std::string_view equation, const notation::Answer& answer, Language la
   err << '\n';
 }
 
-// Balances one equation and writes its line at once: a person at a terminal
-// sees each answer before typing the next line, and a slow equation does not
-// hold back the answers before it. Returns false when it was rejected.
+// Balances one equation and writes its line; Run decides when lines are
+// flushed. Returns false when it was rejected.
 bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
   std::string converted;
   const std::string_view equation = options.strict ? typed : AsUtf8(typed, &converted);
@@ -89,8 +93,7 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
       }
     }
   }
-  out.flush();
-  if (!options.strict) Warn(equation, answer, options.language, err);
+  if (!options.strict) Warn(equation, answer, options.language, out, err);
   return answer.code == 0;
 }
 
@@ -98,14 +101,20 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
 // names it.
 void EmitPassedThrough(std::string_view line, const Options& options, std::ostream& out) {
   if (options.format == Format::kJson) {
-    out << "{\"equation\":"
-        << nlohmann::json(std::string(line))
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-        << ",\"skipped\":true}\n";
+    std::string json = "{\"equation\":";
+    notation::AppendJsonString(line, &json);
+    json += ",\"skipped\":true}\n";
+    out << json;
   } else {
     out << line << '\n';
   }
-  out.flush();
+}
+
+// Flushes out when in has no more input ready, before a read that may wait:
+// false when the output is lost.
+bool FlushIfIdle(std::istream& in, std::ostream& out) {
+  if (in.rdbuf()->in_avail() <= 0) out.flush();
+  return bool(out);
 }
 
 }  // namespace
@@ -115,7 +124,11 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   if (ReadsStandardInput(options)) {
     std::string line;
     std::string converted;
-    while (out && ReadLine(in, line)) {
+    // Lines are flushed whenever the input has no more lines ready: a person
+    // at a terminal, or a program that waits for each answer, sees it before
+    // the next line is read, and a file in costs one write per buffer of
+    // answers rather than one per line.
+    while (FlushIfIdle(in, out) && ReadLine(in, line)) {
       if (!options.strict && PassesThrough(AsUtf8(line, &converted))) {
         EmitPassedThrough(AsUtf8(line, &converted), options, out);
         continue;
@@ -130,8 +143,10 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     for (const std::string& equation : options.equations) {
       if (!out) break;
       allBalanced &= Emit(equation, options, out, err);
+      out.flush();
     }
   }
+  out.flush();
 
   // Output that was lost is a failure, not a result.
   if (!out) {

@@ -241,7 +241,13 @@
       result.textContent = TEXTS[language].loading;
       return;
     }
+    // Marks for measuring: the time of each answer, and when the first was shown.
+    const start = performance.now();
     showAnswer(ask(equation));
+    performance.measure('varnex-answer', { start });
+    if (!performance.getEntriesByName('varnex-first-answer').length) {
+      performance.mark('varnex-first-answer');
+    }
   }
 
   function reset() {

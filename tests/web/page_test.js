@@ -371,6 +371,40 @@ describe('the page', () => {
     assert.ok(bytes < 1000000, `build/web holds ${bytes} bytes`);
   });
 
+  // Figures, not limits: the first answer after opening the page from disk
+  // with an equation in the address, and each later answer with the page
+  // laid out again, from the page's own performance marks.
+  it('reports when its answers are shown', async (t) => {
+    const { page, context } = await openPage('#' + encodeURIComponent('KMnO4+HCl=KCl+MnCl2+Cl2+H2O'));
+    await page.waitForFunction(() => performance.getEntriesByName('varnex-first-answer').length);
+    const load = await page.evaluate(() => ({
+      ready: performance.getEntriesByName('varnex-ready')[0].startTime,
+      first: performance.getEntriesByName('varnex-first-answer')[0].startTime,
+    }));
+    assert.ok(load.first >= load.ready, 'the first answer waits for the balancer');
+    const equations = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8')
+      .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
+    const times = await page.evaluate((list) => {
+      const input = document.getElementById('equation');
+      const button = document.getElementById('balance');
+      return list.map((equation) => {
+        const start = performance.now();
+        input.value = equation;
+        button.click();
+        document.body.getBoundingClientRect();  // the layout of the new answer
+        return performance.now() - start;
+      });
+    }, equations);
+    assert.equal(times.length, equations.length);
+    times.sort((a, b) => a - b);
+    t.diagnostic(`first answer ${load.first.toFixed(1)} ms after the page's start ` +
+                 `(balancer ready at ${load.ready.toFixed(1)} ms); ${times.length} answers: ` +
+                 `median ${times[times.length >> 1].toFixed(2)} ms, ` +
+                 `99th percentile ${times[Math.floor(times.length * 0.99)].toFixed(2)} ms, ` +
+                 `slowest ${times[times.length - 1].toFixed(2)} ms`);
+    await context.close();
+  });
+
   it('has no accessibility violations', async () => {
     const { page, context } = await openPage();
     for (const equation of ['KMnO4+HCl=KCl+MnCl2+Cl2+H2O', 'H2 + O2 = H2O', 'H2O=H2O2']) {
