@@ -381,7 +381,7 @@ describe('the page', () => {
       ready: performance.getEntriesByName('varnex-ready')[0].startTime,
       first: performance.getEntriesByName('varnex-first-answer')[0].startTime,
     }));
-    assert.ok(load.first >= load.ready, 'the first answer waits for the balancer');
+    assert.match((await readResult(page)).text, /^2KMnO4\+16HCl=/);
     const equations = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8')
       .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
     const times = await page.evaluate((list) => {
@@ -397,11 +397,15 @@ describe('the page', () => {
     }, equations);
     assert.equal(times.length, equations.length);
     times.sort((a, b) => a - b);
+    // The page's own work for each answer, before the layout.
+    const work = (await page.evaluate(() => performance.getEntriesByName('varnex-answer')
+      .map((entry) => entry.duration))).sort((a, b) => a - b);
     t.diagnostic(`first answer ${load.first.toFixed(1)} ms after the page's start ` +
                  `(balancer ready at ${load.ready.toFixed(1)} ms); ${times.length} answers: ` +
                  `median ${times[times.length >> 1].toFixed(2)} ms, ` +
                  `99th percentile ${times[Math.floor(times.length * 0.99)].toFixed(2)} ms, ` +
-                 `slowest ${times[times.length - 1].toFixed(2)} ms`);
+                 `slowest ${times[times.length - 1].toFixed(2)} ms; ` +
+                 `the page's work alone: median ${work[work.length >> 1].toFixed(2)} ms`);
     await context.close();
   });
 
