@@ -131,10 +131,28 @@
     return side !== null;
   }
 
+  // The display with a condition typed over the arrow (=点燃=) shown above it.
+  function renderDisplay(display, condition) {
+    const arrow = [' = ', ' → ', ' ⇌ ']
+      .map((sign) => ({ sign, at: display.indexOf(sign) }))
+      .filter((found) => found.at >= 0)
+      .sort((a, b) => a.at - b.at)[0];
+    if (typeof condition !== 'string' || !condition || !arrow) {
+      rendered.textContent = display;
+      return;
+    }
+    append(rendered, null, display.slice(0, arrow.at) + ' ');
+    const over = append(rendered, 'span', '');
+    over.className = 'over';
+    append(over, 'span', condition).className = 'condition';
+    append(over, 'span', arrow.sign.trim()).className = 'sign';
+    append(rendered, null, ' ' + display.slice(arrow.at + arrow.sign.length));
+  }
+
   function showRendering(answer) {
     if (answer.code !== 0) return;
     if (typeof answer.display === 'string' && answer.display) {
-      rendered.textContent = answer.display;
+      renderDisplay(answer.display, answer.condition);
     } else if (!renderTerms(rendered, answer.terms, answer.coefficients)) {
       return;
     }
