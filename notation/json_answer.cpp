@@ -12,11 +12,11 @@ namespace {
 
 void AppendString(std::string_view s, std::string* out) { AppendJsonString(s, out); }
 
-void AppendField(const char* name, std::string* out) {
+void AppendField(std::string_view name, std::string* out) {
   if (out->back() != '{') out->push_back(',');
   out->push_back('"');
-  *out += name;
-  *out += "\":";
+  out->append(name);
+  out->append("\":", 2);
 }
 
 void AppendNumbers(const std::vector<BigInt>& numbers, std::string* out) {
@@ -88,7 +88,10 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
 }  // namespace
 
 std::string AnswerToJson(const Answer& a, Language language) {
-  std::string out = "{";
+  // Room for an ordinary answer at once, instead of growing step by step.
+  std::string out;
+  out.reserve(1024);
+  out.push_back('{');
   AppendField("equation", &out);
   AppendString(a.equation, &out);
   AppendField("code", &out);
