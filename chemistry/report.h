@@ -9,7 +9,6 @@
 #include "chemistry/formula_info.h"
 #include "chemistry/redox.h"
 #include "notation/answer.h"
-#include "notation/answer_json.h"
 #include "notation/json_answer.h"
 
 namespace varnex::chemistry {

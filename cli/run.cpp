@@ -4,8 +4,9 @@
 #include "cli/line_reader.h"
 #include "encoding/encoding.h"
 #include "notation/answer.h"
-#include "notation/answer_json.h"
+#include "notation/answer_text.h"
 #include "notation/glyph.h"
+#include "notation/json_answer.h"
 #include "notation/json_text.h"
 #include "notation/texts.h"
 
@@ -85,12 +86,13 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
   const notation::Answer answer = notation::BalanceNotation(equation, options.strict);
   if (options.format == Format::kJson) {
     out << notation::AnswerToJson(answer, options.language) << '\n';
+  } else if (answer.code == 0 && !options.explain) {
+    out << answer.result << '\n';  // the common line needs no texts
   } else {
-    out << (answer.code == 0 ? answer.result : notation::Message(answer, options.language)) << '\n';
+    const notation::AnswerText text = notation::Describe(answer, options.language);
+    out << (answer.code == 0 ? answer.result : text.message) << '\n';
     if (options.explain) {
-      for (const std::string& line : notation::Explanation(answer, options.language)) {
-        out << "  " << line << '\n';
-      }
+      for (const std::string& line : text.explanation) out << "  " << line << '\n';
     }
   }
   if (!options.strict) Warn(equation, answer, options.language, out, err);

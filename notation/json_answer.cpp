@@ -1,11 +1,7 @@
 #include "notation/json_answer.h"
 
-#include "notation/answer.h"
-#include "notation/answer_json.h"
-#include "notation/decimal.h"
 #include "notation/json_text.h"
 #include "notation/periodic_table.h"
-#include "notation/texts.h"
 
 namespace varnex::notation {
 namespace {
@@ -19,26 +15,22 @@ void AppendField(std::string_view name, std::string* out) {
   out->append("\":", 2);
 }
 
-void AppendNumbers(const std::vector<BigInt>& numbers, std::string* out) {
+// Numbers already in decimal.
+void AppendNumbers(const std::vector<std::string>& numbers, std::string* out) {
   out->push_back('[');
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out->push_back(',');
-    AppendInteger(numbers[i], out);
+    *out += numbers[i];
   }
   out->push_back(']');
 }
 
-bool HasColumn(Problem p) {
-  return p != Problem::kNone && p != Problem::kEmpty && p != Problem::kNoArrow &&
-         p != Problem::kTooLong && p != Problem::kTooManyTerms;
-}
-
-void AppendTerm(const Reading& r, const Term& t, std::string* out) {
+void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::string* out) {
   out->push_back('{');
   AppendField("text", out);
   AppendString(r.TermText(t), out);
   AppendField("read_as", out);
-  AppendString(DisplayTerm(r, t), out);
+  AppendString(text.readAs, out);
   AppendField("elements", out);
   out->push_back('{');
   for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
@@ -74,7 +66,7 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
   }
   if (t.hasCoefficient) {
     AppendField("typed_coefficient", out);
-    AppendInteger(TypedCoefficient(r, t), out);
+    *out += text.typedCoefficient;
   }
   if (t.ambiguous) {
     AppendField("ambiguous", out);
@@ -87,83 +79,86 @@ void AppendTerm(const Reading& r, const Term& t, std::string* out) {
 
 }  // namespace
 
+void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out) {
+  out->push_back('{');
+  AppendField("equation", out);
+  AppendString(a.equation, out);
+  AppendField("code", out);
+  AppendInteger(a.code, out);
+  if (a.code == 0) {
+    AppendField("result", out);
+    AppendString(a.result, out);
+  } else {
+    AppendField("message", out);
+    AppendString(text.message, out);
+  }
+  if (text.column > 0) {
+    AppendField("column", out);
+    AppendInteger(text.column, out);
+  }
+  if (a.code == 0) {
+    AppendField("coefficients", out);
+    AppendNumbers(text.coefficients, out);
+    if (!a.strict) {
+      AppendField("smallest", out);
+      *out += a.smallest ? "true" : "false";
+    }
+    if (text.hasDisplay) {
+      AppendField("display", out);
+      AppendString(text.display, out);
+    }
+  }
+  if (a.reading.ok() && !a.reading.Condition().empty()) {
+    AppendField("condition", out);
+    AppendString(a.reading.Condition(), out);
+  }
+  if (a.reading.ok() && a.reading.labelEnd > a.reading.start) {
+    AppendField("label", out);
+    AppendString(a.reading.Label(), out);
+  }
+  if (!text.smallestCoefficients.empty()) {
+    AppendField("smallest_coefficients", out);
+    AppendNumbers(text.smallestCoefficients, out);
+  }
+  if (a.typed) {
+    AppendField("typed_balanced", out);
+    *out += a.typedBalanced ? "true" : "false";
+  }
+  if (!text.family.empty()) {
+    AppendField("family", out);
+    out->push_back('[');
+    for (size_t i = 0; i < text.family.size(); ++i) {
+      if (i > 0) out->push_back(',');
+      AppendNumbers(text.family[i], out);
+    }
+    out->push_back(']');
+  }
+  if (!text.explanation.empty()) {
+    std::string joined;
+    for (const std::string& line : text.explanation) {
+      if (!joined.empty()) joined.push_back('\n');
+      joined += line;
+    }
+    AppendField("explanation", out);
+    AppendString(joined, out);
+  }
+  if (a.reading.ok() && text.terms.size() == a.reading.terms.size()) {
+    AppendField("terms", out);
+    out->push_back('[');
+    for (size_t i = 0; i < a.reading.terms.size(); ++i) {
+      if (i > 0) out->push_back(',');
+      AppendTerm(a.reading, a.reading.terms[i], text.terms[i], out);
+    }
+    out->push_back(']');
+  }
+  out->push_back('}');
+}
+
 std::string AnswerToJson(const Answer& a, Language language) {
   // Room for an ordinary answer at once, instead of growing step by step.
   std::string out;
   out.reserve(1024);
-  out.push_back('{');
-  AppendField("equation", &out);
-  AppendString(a.equation, &out);
-  AppendField("code", &out);
-  AppendInteger(a.code, &out);
-  if (a.code == 0) {
-    AppendField("result", &out);
-    AppendString(a.result, &out);
-  } else {
-    AppendField("message", &out);
-    AppendString(Message(a, language), &out);
-  }
-  if (a.error.code != 0 && HasColumn(a.error.problem) && !a.strict) {
-    AppendField("column", &out);
-    AppendInteger(ColumnOf(a.equation, a.error.offset), &out);
-  }
-  if (a.code == 0) {
-    AppendField("coefficients", &out);
-    AppendNumbers(a.coefficients, &out);
-    if (!a.strict) {
-      AppendField("smallest", &out);
-      out += a.smallest ? "true" : "false";
-    }
-    if (a.reading.ok() && a.coefficients.size() == a.reading.terms.size()) {
-      AppendField("display", &out);
-      AppendString(DisplayEquation(a), &out);
-    }
-  }
-  if (a.reading.ok() && !a.reading.Condition().empty()) {
-    AppendField("condition", &out);
-    AppendString(a.reading.Condition(), &out);
-  }
-  if (a.reading.ok() && a.reading.labelEnd > a.reading.start) {
-    AppendField("label", &out);
-    AppendString(a.reading.Label(), &out);
-  }
-  if (!a.smallestCoefficients.empty()) {
-    AppendField("smallest_coefficients", &out);
-    AppendNumbers(a.smallestCoefficients, &out);
-  }
-  if (a.typed) {
-    AppendField("typed_balanced", &out);
-    out += a.typedBalanced ? "true" : "false";
-  }
-  if (a.dimension > 1 && !a.family.empty()) {
-    AppendField("family", &out);
-    out.push_back('[');
-    for (size_t i = 0; i < a.family.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      AppendNumbers(a.family[i], &out);
-    }
-    out.push_back(']');
-  }
-  const std::vector<std::string> lines = Explanation(a, language);
-  if (!lines.empty()) {
-    std::string joined;
-    for (const std::string& line : lines) {
-      if (!joined.empty()) joined.push_back('\n');
-      joined += line;
-    }
-    AppendField("explanation", &out);
-    AppendString(joined, &out);
-  }
-  if (a.reading.ok()) {
-    AppendField("terms", &out);
-    out.push_back('[');
-    for (size_t i = 0; i < a.reading.terms.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      AppendTerm(a.reading, a.reading.terms[i], &out);
-    }
-    out.push_back(']');
-  }
-  out.push_back('}');
+  AppendAnswerJson(a, Describe(a, language), &out);
   return out;
 }
 

@@ -5,14 +5,22 @@
 #include <string>
 #include <string_view>
 
-#include "engine/messages.h"
+#include "notation/answer.h"
+#include "notation/answer_text.h"
+#include "notation/texts.h"
 
 namespace varnex::notation {
 
-using varnex::Language;
+// Appends the object of an answer and its texts (one line, no line end).
+void AppendAnswerJson(const Answer& answer, const AnswerText& text, std::string* out);
 
-// The JSON object that `varnex-cli --json` prints for one equation (one line,
-// no line end), in textbook notation or, with strict, the strict grammar.
+// The object of an answer already computed, with its texts in language; for
+// callers that also need the answer itself (varnex-cli's exit status and
+// warnings).
+std::string AnswerToJson(const Answer& answer, Language language);
+
+// The object of one equation, in textbook notation or, with strict, the
+// strict grammar.
 std::string BalanceToJson(std::string_view equation, Language language, bool strict);
 
 }  // namespace varnex::notation

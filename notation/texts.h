@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/messages.h"
 #include "notation/answer.h"
-#include "notation/json_answer.h"
 
 namespace varnex::notation {
+
+using varnex::Language;
 
 // The answer's message: the code's message, followed for a reading error by
 // what is wrong and its column. "" for code 0.

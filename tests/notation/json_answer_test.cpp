@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/exact_number.h"
 #include "notation/decimal.h"
@@ -110,6 +111,49 @@ TEST(NotationJson, AnyBytesGiveValidJson) {
     for (bool strict : {false, true}) {
       SCOPED_TRACE(text);
       EXPECT_NO_THROW(Parse(BalanceToJson(text, Language::kEnglish, strict)));
+    }
+  }
+}
+
+// The JSON object lays out the texts Describe worked out, field by field:
+// the message and its column, the explanation, the display text, the
+// coefficients, the family and each term as read.
+TEST(NotationJson, LaysOutTheDescribedTexts) {
+  static const struct {
+    const char* text;
+    bool strict;
+  } cases[] = {
+      {"Fe^3+ + e- = Fe^2+", false},
+      {"H2+O2=H2O+H2O2", false},
+      {"Ca(OH2 = CaO", false},
+      {"2H2 + 2O2 -> 2H2O", false},
+      {"H2O = H2O2", false},
+      {"C300H602+O2=CO2+H2O", true},
+      {"h2o", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (Language language : {Language::kChinese, Language::kEnglish}) {
+      const Answer a = BalanceNotation(c.text, c.strict);
+      const AnswerText t = Describe(a, language);
+      const nlohmann::json j = Parse(AnswerToJson(a, language));
+      EXPECT_EQ(j.value("message", ""), t.message);
+      EXPECT_EQ(j.value("column", 0), t.column);
+      std::string lines;
+      for (const std::string& line : t.explanation) lines += (lines.empty() ? "" : "\n") + line;
+      EXPECT_EQ(j.value("explanation", ""), lines);
+      EXPECT_EQ(j.contains("display"), t.hasDisplay);
+      EXPECT_EQ(j.value("display", ""), t.display);
+      std::vector<std::string> coefficients;
+      for (const auto& v : j.value("coefficients", nlohmann::json::array())) {
+        coefficients.push_back(v.dump());
+      }
+      EXPECT_EQ(coefficients, t.coefficients);
+      EXPECT_EQ(j.value("family", nlohmann::json::array()).size(), t.family.size());
+      ASSERT_EQ(j.value("terms", nlohmann::json::array()).size(), t.terms.size());
+      for (size_t i = 0; i < t.terms.size(); ++i) {
+        EXPECT_EQ(j["terms"][i]["read_as"], t.terms[i].readAs);
+      }
     }
   }
 }
