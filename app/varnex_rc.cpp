@@ -46,16 +46,21 @@ constexpr afx::IconGroup kIcons[] = {
 constexpr std::pair<const char*, const char*> kVersionStrings[] = {
     {"CompanyName", "Varnex"},
     {"FileDescription", "Varnex chemical equation balancer"},
-    {"FileVersion", "1.0.0.0"},
+    {"FileVersion", VARNEX_VERSION_QUAD},
     {"InternalName", "Varnex"},
     {"OriginalFilename", "varnex"},
     {"ProductName", "Varnex"},
-    {"ProductVersion", "1.0.0.0"},
+    {"ProductVersion", VARNEX_VERSION_QUAD},
 };
 // clang-format on
 
+// The file and product version: the CMake project version (app/CMakeLists.txt).
 constexpr afx::VersionInfo kVersion = {
-    {1, 0, 0, 0}, {1, 0, 0, 0}, LANG_ENGLISH_US, 1252, kVersionStrings};
+    {VARNEX_VERSION_MAJOR, VARNEX_VERSION_MINOR, VARNEX_VERSION_PATCH, 0},
+    {VARNEX_VERSION_MAJOR, VARNEX_VERSION_MINOR, VARNEX_VERSION_PATCH, 0},
+    LANG_ENGLISH_US,
+    1252,
+    kVersionStrings};
 
 constexpr afx::ResourceModule kResources = {kDialogs, kIcons, {}, &kVersion};
 

@@ -111,7 +111,7 @@ TEST(CliCommandLine, HelpAndVersion) {
   }
   const Parsed version = Parse({"--version"});
   EXPECT_EQ(version.status, kExitBalanced);
-  EXPECT_EQ(version.out, "varnex-cli 1.0.0\n");
+  EXPECT_EQ(version.out, "varnex-cli " VARNEX_VERSION "\n");
 }
 
 }  // namespace

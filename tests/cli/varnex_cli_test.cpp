@@ -263,7 +263,7 @@ TEST(CliProgram, UsageErrorsHelpAndVersion) {
     EXPECT_EQ(!run.out.empty(), c.out) << run.out;
     EXPECT_EQ(!run.err.empty(), c.err) << run.err;
   }
-  EXPECT_EQ(RunCli({"--version"}).out, "varnex-cli 1.0.0\n");
+  EXPECT_EQ(RunCli({"--version"}).out, "varnex-cli " VARNEX_VERSION "\n");
 }
 
 }  // namespace
