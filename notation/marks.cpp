@@ -85,6 +85,12 @@ bool ArrowAt(const Scan& s, uint32_t p, ArrowSpan* out) {
   const uint32_t first = ArrowTokenEnd(s, p, &kind);
   if (first == 0) return false;
   *out = ArrowSpan{first, first, first, kind};
+  // A condition in brackets right after the arrow: ⇌(高温高压,催化剂).
+  uint32_t close;
+  if (AnnotationAt(s, first, &close)) {
+    out->end = out->conditionEnd = close;
+    return true;
+  }
   // Text up to a second token, if one comes before a "+" or the end.
   const uint32_t begin = s.SkipSpaces(first);
   uint32_t r = begin;

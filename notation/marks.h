@@ -12,7 +12,8 @@
 //   condition however it is spaced; text of formula characters only (MnO2) is
 //   one only written tight against both tokens with a space outside them
 //   (H2O2 =MnO2= H2O), since A=B=C is two arrows. At most kMaxCondition
-//   characters, no "+".
+//   characters, no "+". Text in brackets right after one arrow, of the form
+//   of an annotation, is a condition too: ⇌(高温高压,催化剂).
 // - An annotation is text in round brackets that is no formula, state or
 //   charge: (胶体), (熔融), (少量), (过量), (excess). Its first character is a
 //   small letter or a character beyond ASCII that no formula has (a state is

@@ -67,6 +67,7 @@ TEST(TextbookLines, ConditionsArrowsAndAnnotations) {
       {"H2O=通电=H2↑+O2↑", 0, "2H2O=通电=2H2↑+O2↑"},
       {"N2 + H2 ⇌高温高压,催化剂⇌ NH3", 0, "N2 + 3H2 ⇌高温高压,催化剂⇌ 2NH3"},
       {"Cu + O2 —△→ CuO", 0, "2Cu + O2 —△→ 2CuO"},
+      {"N2 + H2 ⇌(高温高压,催化剂) NH3", 0, "N2 + 3H2 ⇌(高温高压,催化剂) 2NH3"},
       {"H2+O2===H2O", 0, "2H2+O2===2H2O"},
       {"H2 + O2 ==== H2O", 0, "2H2 + O2 ==== 2H2O"},
       {"H2 + O2 ═══ H2O", 0, "2H2 + O2 ═══ 2H2O"},
