@@ -63,6 +63,7 @@
   let balanceJson = null;  // the WebAssembly function, once loaded
   let pending = null;      // an equation asked for before it was loaded
   let lastAnswer = null;   // the last answer shown, redrawn on a language switch
+  let lastEquation = '';   // the equation of the last answer asked for
 
   function readLanguage() {
     try {
@@ -219,6 +220,7 @@
   // --- Balancing and the address ---
 
   function ask(equation) {
+    lastEquation = equation;
     let answer;
     try {
       // Bytes with a length, so that a NUL in the text does not cut it short.
@@ -311,7 +313,8 @@
       // Not remembered, but switched.
     }
     applyLanguage();
-    if (lastAnswer && balanceJson) showAnswer(ask(input.value));
+    // The answer on show, in the other language; text typed since stays unasked.
+    if (lastAnswer && balanceJson) showAnswer(ask(lastEquation));
   });
   for (const example of document.querySelectorAll('.example')) {
     example.addEventListener('click', () => {

@@ -168,6 +168,14 @@ describe('balancing', () => {
     assert.equal((await readResult(page)).text,
                  'This chemical equation is wrong and cannot be balanced; check it');
 
+    // Text typed since is not balanced by the switch: the answer on show is.
+    await page.$eval('#equation', (input) => { input.value = ''; });
+    await page.type('#equation', 'H2+O2=H2O');
+    await page.click('#lang');
+    assert.equal((await readResult(page)).text, '该式是一个错误的化学方程式，故不可能配平，请检查');
+    assert.equal(await page.$eval('#equation', (input) => input.value), 'H2+O2=H2O');
+    await page.click('#lang');
+
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.$eval('#balance', (node) => node.textContent), 'Balance');
