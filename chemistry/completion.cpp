@@ -129,10 +129,9 @@ Completion Complete(std::string_view skeleton, Medium medium) {
   notation::Read(skeleton, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
                  &r);
   if (medium == Medium::kNone || !r.ok() || r.arrowEnd == 0) {
-    best.text = std::make_unique<std::string>(skeleton);
-    best.answer = notation::BalanceNotation(*best.text, false);
-    best.added.assign(best.answer.reading.terms.size(), false);
-    best.completed = best.answer.code == 0;
+    best = AnswerEquation(skeleton, false, Medium::kNone);
+    best.medium = medium;
+    best.skeleton = std::string(skeleton);
     return best;
   }
   const bool hasWater = Holds(r, kWater);
@@ -144,6 +143,7 @@ Completion Complete(std::string_view skeleton, Medium medium) {
   int bestAdded = 3;
   Completion failed;
   int failedAdded = -1;
+  size_t failedOff = SIZE_MAX;
   for (const Placement& p : Placements(medium, hasWater, hasIon)) {
     Built b = Build(r, skeleton, p);
     const int added = b.leftAdded + b.rightAdded;
@@ -157,18 +157,19 @@ Completion Complete(std::string_view skeleton, Medium medium) {
       for (int k = 0; k < b.rightAdded; ++k) c.added[cr.terms.size() - 1 - size_t(k)] = true;
     }
     if (c.answer.code != 0) {
-      // The report of a completion that cannot balance: with every species
-      // the medium offers, what still stays off.
-      if (failed.text == nullptr || added >= failedAdded) {
-        if (added > failedAdded || failed.text == nullptr) {
-          failedAdded = added;
-          failed = std::move(c);
-        }
+      // The report of a completion that cannot balance: the placement that
+      // leaves the fewest elements on one side, with the most species added.
+      const size_t off = c.answer.oneSideRows.size();
+      if (failed.text == nullptr || off < failedOff || (off == failedOff && added > failedAdded)) {
+        failedOff = off;
+        failedAdded = added;
+        failed = std::move(c);
       }
       continue;
     }
-    ApplyDeterminedBalancing(&c.answer);
+    c.determined = ApplyDeterminedBalancing(&c.answer);
     c.completed = true;
+    c.medium = medium;
     const size_t changes = AnalyseRedox(cr, c.answer.coefficients).transfers.size();
     if (changes < bestChanges || (changes == bestChanges && added < bestAdded)) {
       bestChanges = changes;
@@ -176,8 +177,23 @@ Completion Complete(std::string_view skeleton, Medium medium) {
       best = std::move(c);
     }
   }
-  if (best.completed) return best;
-  return failed;
+  Completion& out = best.completed ? best : failed;
+  out.medium = medium;
+  out.skeleton = std::string(skeleton);
+  return std::move(out);
+}
+
+Completion AnswerEquation(std::string_view equation, bool strict, Medium medium) {
+  if (medium != Medium::kNone && !strict) return Complete(equation, medium);
+  Completion c;
+  c.text = std::make_unique<std::string>(equation);
+  c.skeleton = std::string(equation);
+  c.strict = strict;
+  c.answer = notation::BalanceNotation(*c.text, strict);
+  if (!strict) c.determined = ApplyDeterminedBalancing(&c.answer);
+  c.added.assign(c.answer.reading.terms.size(), false);
+  c.completed = c.answer.code == 0;
+  return c;
 }
 
 }  // namespace varnex::chemistry

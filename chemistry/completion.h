@@ -29,8 +29,19 @@ struct Completion {
   notation::Answer answer;
   std::vector<bool> added;  // per term of answer.reading: added by the medium
   bool completed = false;   // the answer balances (code 0)
+  Medium medium = Medium::kNone;
+  std::string skeleton;  // the equation as given
+  // A family's member chosen by the redox analysis in place of the smallest sum.
+  bool determined = false;
+  bool strict = false;
 };
 
+// The skeleton completed in the medium (kNone: balanced as it is).
 Completion Complete(std::string_view skeleton, Medium medium);
+
+// One equation answered as the front ends answer it: strict, exactly the
+// window's rules; otherwise the textbook notation, completed in the medium
+// when one is given, with the member of a family chemistry decides.
+Completion AnswerEquation(std::string_view equation, bool strict, Medium medium);
 
 }  // namespace varnex::chemistry

@@ -436,6 +436,7 @@ bool ApplyDeterminedBalancing(notation::Answer* a) {
   if (a->smallestCoefficients.empty()) a->smallestCoefficients = a->coefficients;
   a->coefficients = v;
   a->smallest = false;
+  a->redoxDetermined = true;
   a->result = RebuildEquation(a->reading, v);
   return true;
 }

@@ -82,10 +82,17 @@ bool Analysable(const notation::Answer& a) {
 
 }  // namespace
 
-std::string ChemistryJson(const notation::Answer& answer, Language language,
-                          const std::vector<bool>& added) {
+namespace {
+
+// The notation's JSON object with the chemistry's fields.
+Json ChemistryObject(const notation::Answer& answer, Language language,
+                     const std::vector<bool>& added) {
   Json j = Json::parse(notation::AnswerToJson(answer, language), nullptr, false);
-  if (j.is_discarded() || !answer.reading.ok()) return notation::AnswerToJson(answer, language);
+  if (j.is_discarded()) return Json::object();
+  if (!answer.reading.ok()) {
+    j["redox"] = nullptr;
+    return j;
+  }
   const notation::Reading& r = answer.reading;
   RedoxAnalysis analysis;
   const bool analysed = Analysable(answer);
@@ -124,7 +131,54 @@ std::string ChemistryJson(const notation::Answer& answer, Language language,
                          {"half_reaction_multipliers", multipliers},
                          {"decided", analysis.decided}};
   }
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return j;
+}
+
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+std::string ChemistryJson(const notation::Answer& answer, Language language,
+                          const std::vector<bool>& added) {
+  return Dump(ChemistryObject(answer, language, added));
+}
+
+std::string EquationJson(const Completion& c, Language language) {
+  if (c.strict) return notation::AnswerToJson(c.answer, language);
+  Json j = ChemistryObject(c.answer, language, c.added);
+  if (j.empty()) return notation::AnswerToJson(c.answer, language);
+  if (c.medium != Medium::kNone) {
+    j["equation"] = c.skeleton;
+    j["medium"] = c.medium == Medium::kAcid   ? "acid"
+                  : c.medium == Medium::kBase ? "base"
+                                              : "neutral";
+  }
+  if (c.determined) j["determined_by_redox"] = true;
+  const std::vector<std::string> lines = EquationExplanation(c, language);
+  if (!lines.empty()) {
+    std::string joined;
+    for (const std::string& line : lines) {
+      if (!joined.empty()) joined.push_back('\n');
+      joined += line;
+    }
+    j["explanation"] = joined;
+  }
+  return Dump(j);
+}
+
+std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
+  std::vector<std::string> lines = notation::Explanation(c.answer, language);
+  if (c.strict) return lines;
+  if (c.medium != Medium::kNone) {
+    for (std::string& line : CompletionExplanation(c, c.medium, language)) lines.push_back(line);
+    if (!c.completed) return lines;
+  }
+  for (std::string& line : RedoxExplanation(c.answer, language)) lines.push_back(line);
+  return lines;
+}
+
+std::string BalanceJson(std::string_view equation, Language language, bool strict, Medium medium) {
+  return EquationJson(AnswerEquation(equation, strict, medium), language);
 }
 
 std::vector<std::string> RedoxExplanation(const notation::Answer& answer, Language language) {

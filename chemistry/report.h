@@ -29,6 +29,18 @@ std::vector<std::string> RedoxExplanation(const notation::Answer& answer,
 std::vector<std::string> CompletionExplanation(const Completion& completion, Medium medium,
                                                notation::Language language);
 
+// An equation's answer (AnswerEquation) as the JSON object of `varnex-cli
+// --json`: the notation's fields, and unless strict the chemistry's
+// ("oxidation_states", "added", "redox", "redox_detail", "medium",
+// "determined_by_redox").
+std::string EquationJson(const Completion& answer, notation::Language language);
+// Its explanation lines: the notation's, then unless strict what the medium
+// added and the redox lines.
+std::vector<std::string> EquationExplanation(const Completion& answer, notation::Language language);
+// AnswerEquation and EquationJson in one, for the web page.
+std::string BalanceJson(std::string_view equation, notation::Language language, bool strict,
+                        Medium medium);
+
 // One formula's information: the JSON object of `--formula --json`, and the
 // plain line(s).
 std::string FormulaJson(const FormulaInfo& info, notation::Language language);

@@ -21,6 +21,8 @@ struct HelpTexts {
   const char* json;
   const char* strict;
   const char* explain;
+  const char* medium;
+  const char* formula;
   const char* help;
   const char* version;
   const char* usage;
@@ -40,6 +42,9 @@ constexpr HelpTexts kEnglish = {
     "Print one JSON object per equation instead of plain text",
     "The strict grammar: no spaces, ions, states or typed coefficients",
     "After each answer, lines that explain it, indented by two spaces",
+    "Complete each equation in acid, base or neutral solution: add H^+ (OH^-) and H2O where "
+    "the balancing needs them",
+    "Each argument or line is one formula: its atoms, charge, oxidation states and masses",
     "Print this help message and exit",
     "Display program version information and exit",
     "Usage",
@@ -58,6 +63,8 @@ constexpr HelpTexts kChinese = {
     "每个方程式输出一个 JSON 对象，而不是纯文本",
     "严格语法：不允许空格、离子、状态和已写的系数",
     "在每个答案后输出解释，每行缩进两个空格",
+    "在酸性(acid)、碱性(base)或中性(neutral)溶液中补全方程式：按配平需要加入 H^+（OH^-）和 H2O",
+    "每个参数或每行是一个化学式：输出原子数、电荷、化合价和相对分子质量",
     "显示本帮助并退出",
     "显示版本并退出",
     "用法",
@@ -139,6 +146,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--strict", strict, texts.strict);
   bool explain = false;
   app.add_flag("--explain", explain, texts.explain);
+  std::string medium;
+  CLI::Option* mediumOption = app.add_option("--medium", medium, texts.medium)
+                                  ->check(CLI::IsMember({"acid", "base", "neutral"}));
+  bool formula = false;
+  CLI::Option* formulaOption = app.add_flag("--formula", formula, texts.formula);
+  mediumOption->excludes(formulaOption);
+  app.get_option("--strict")->excludes(mediumOption);
   app.allow_extras();
 
   try {
@@ -152,6 +166,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   options.format = json ? Format::kJson : Format::kPlain;
   options.strict = strict;
   options.explain = explain;
+  options.formula = formula;
+  if (!medium.empty()) chemistry::ParseMedium(medium, &options.medium);
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include "chemistry/formula_info.h"
+#include "chemistry/report.h"
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
 #include "encoding/encoding.h"
@@ -83,20 +85,40 @@ void Warn(std::string_view equation, const notation::Answer& answer, Language la
 bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
   std::string converted;
   const std::string_view equation = options.strict ? typed : AsUtf8(typed, &converted);
-  const notation::Answer answer = notation::BalanceNotation(equation, options.strict);
+  const chemistry::Completion done =
+      chemistry::AnswerEquation(equation, options.strict, options.medium);
+  const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
-    out << notation::AnswerToJson(answer, options.language) << '\n';
+    out << chemistry::EquationJson(done, options.language) << '
+';
   } else if (answer.code == 0 && !options.explain) {
-    out << answer.result << '\n';  // the common line needs no texts
+    out << answer.result << '
+';  // the common line needs no texts
   } else {
     const notation::AnswerText text = notation::Describe(answer, options.language);
     out << (answer.code == 0 ? answer.result : text.message) << '\n';
     if (options.explain) {
-      for (const std::string& line : text.explanation) out << "  " << line << '\n';
+      for (const std::string& line : chemistry::EquationExplanation(done, options.language)) {
+        out << "  " << line << '\n';
+      }
     }
   }
   if (!options.strict) Warn(equation, answer, options.language, out, err);
   return answer.code == 0;
+}
+
+// One formula's information; returns false when it could not be read.
+bool EmitFormula(std::string_view typed, const Options& options, std::ostream& out) {
+  std::string converted;
+  const chemistry::FormulaInfo info = chemistry::DescribeFormula(AsUtf8(typed, &converted));
+  if (options.format == Format::kJson) {
+    out << chemistry::FormulaJson(info, options.language) << '\n';
+  } else {
+    for (const std::string& line : chemistry::FormulaLines(info, options.language)) {
+      out << line << '\n';
+    }
+  }
+  return info.error.code == 0;
 }
 
 // The line of a passed-through line: as it is, or in JSON an object that
@@ -135,7 +157,8 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         EmitPassedThrough(AsUtf8(line, &converted), options, out);
         continue;
       }
-      allBalanced &= Emit(line, options, out, err);
+      allBalanced &=
+          options.formula ? EmitFormula(line, options, out) : Emit(line, options, out, err);
     }
     if (in.bad()) {
       err << "varnex-cli: cannot read standard input\n";
@@ -144,7 +167,8 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
   } else {
     for (const std::string& equation : options.equations) {
       if (!out) break;
-      allBalanced &= Emit(equation, options, out, err);
+      allBalanced &=
+          options.formula ? EmitFormula(equation, options, out) : Emit(equation, options, out, err);
       out.flush();
     }
   }

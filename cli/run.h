@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chemistry/completion.h"
 #include "engine/messages.h"
 
 namespace varnex::cli {
@@ -26,6 +27,10 @@ struct Options {
   bool strict = false;
   // Explanation lines after each answer, indented by two spaces.
   bool explain = false;
+  // Completes each equation in acid, base or neutral solution.
+  chemistry::Medium medium = chemistry::Medium::kNone;
+  // Each argument or line is one formula to describe, not an equation.
+  bool formula = false;
 };
 
 // Balances every equation of options, or else every line of in, and writes one

@@ -50,8 +50,12 @@ struct Answer {
   // False when the answer is not known to be of smallest sum: the work ran
   // out, or the engine's answer to a family is a larger one.
   bool smallest = true;
-  // The engine answered a family with a larger sum: the smallest balancing.
+  // The engine answered a family with a larger sum, or the chemistry layer
+  // chose another member: the smallest balancing.
   std::vector<BigInt> smallestCoefficients;
+  // A family's member chosen by the redox analysis (chemistry/): only the
+  // atoms it pairs across the arrow change state.
+  bool redoxDetermined = false;
   // Code 10: why no balancing has every coefficient positive.
   BalanceKind kind = BalanceKind::kBalanced;
   std::vector<int> alwaysZero;

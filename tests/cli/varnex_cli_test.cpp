@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chemistry/report.h"
 #include "notation/json_answer.h"
 
 extern char** environ;
@@ -350,6 +351,10 @@ TEST(CliProgram, TextbookNotation) {
        "",
        "2H2 + O2 -> 2H2O\n"
        "  The typed coefficients do not balance: O: 4 left, 2 right.\n"
+       "  Oxidised: H 0 → +1; reduced: O 0 → -2\n"
+       "  Oxidising agent: O2; reducing agent: H2\n"
+       "  Oxidation product: H2O; reduction product: H2O\n"
+       "  Electrons transferred: 4\n"
        "This chemical equation is wrong and cannot be balanced; check it\n"
        "  O2 balances only on the other side of the arrow: it belongs on the left.\n",
        "",
@@ -366,7 +371,7 @@ TEST(CliProgram, TextbookNotation) {
   }
 }
 
-// The web page calls BalanceToJson; the command line prints exactly what it
+// The web page calls BalanceJson; the command line prints exactly what it
 // returns, in both modes and languages.
 TEST(CliProgram, JsonIsBalanceToJson) {
   const std::vector<std::string> equations = {
@@ -382,8 +387,10 @@ TEST(CliProgram, JsonIsBalanceToJson) {
       const RunResult run = RunCli(args, input);
       std::string expected;
       for (const std::string& e : equations) {
-        expected += e.empty() && !strict ? R"({"equation":"","skipped":true})"
-                                         : BalanceToJson(e, language, strict);
+        expected += e.empty() && !strict
+                        ? R"({"equation":"","skipped":true})"
+                        : varnex::chemistry::BalanceJson(e, language, strict,
+                                                         varnex::chemistry::Medium::kNone);
         expected += "\n";
       }
       EXPECT_EQ(run.out, expected) << (strict ? "strict" : "textbook");
@@ -392,3 +399,73 @@ TEST(CliProgram, JsonIsBalanceToJson) {
 }
 
 }  // namespace textbook
+
+namespace chemistry_options {
+
+TEST(CliProgram, MediumAndFormula) {
+  struct Case {
+    Args args;
+    std::string out;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--medium", "acid", "MnO4^- + Fe^2+ = Mn^2+ + Fe^3+"},
+       "MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O\n",
+       0},
+      {{"--medium", "base", "--lang", "en", "--explain", "Cu + NO3^- = Cu^2+"},
+       "An element occurs on one side of the equation but not on the other\n"
+       "  N occurs only on the left.\n"
+       "  Even with what the basic solution provides, the equation does not balance.\n",
+       1},
+      {{"--formula", "--lang", "en", "Na2O2", "Q2"},
+       "Na2O2: atoms Na 2 O 2; charge 0; oxidation states Na +1, O -1; relative formula mass 78 "
+       "(textbook masses), 77.978 (IUPAC), g/mol\n"
+       "Q2: Unknown element symbol: \"Q\" at column 1\n",
+       1},
+      {{"--strict", "--medium", "acid", "H2+O2=H2O"}, "", 2},
+      {{"--medium", "soup", "H2+O2=H2O"}, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult run = RunCli(c.args);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, c.status);
+  }
+}
+
+TEST(CliProgram, JsonCarriesStatesAndRedox) {
+  const RunResult run = RunCli({"--json", "--medium", "acid"},
+                               "MnO4^- + Fe^2+ = Mn^2+ + Fe^3+\nNaOH + HCl = NaCl + H2O\n");
+  std::vector<nlohmann::json> objects;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 2u);
+  const nlohmann::json& redox = objects[0]["redox"];
+  EXPECT_EQ(redox["electrons"], 5);
+  EXPECT_EQ(redox["oxidised"], nlohmann::json::parse(R"(["Fe"])"));
+  EXPECT_EQ(redox["reduced"], nlohmann::json::parse(R"(["Mn"])"));
+  EXPECT_EQ(redox["oxidising_agents"], nlohmann::json::parse(R"(["MnO4^-"])"));
+  EXPECT_EQ(redox["reducing_agents"], nlohmann::json::parse(R"(["Fe^2+"])"));
+  EXPECT_EQ(redox["half_reactions"].size(), 2u);
+  const nlohmann::json& terms = objects[0]["terms"];
+  ASSERT_EQ(terms.size(), 6u);
+  EXPECT_EQ(
+      terms[0]["oxidation_states"],
+      nlohmann::json::parse(R"([{"element":"Mn","state":"+7"},{"element":"O","state":"-2"}])"));
+  EXPECT_EQ(terms[2]["added"], true);  // H^+
+  EXPECT_EQ(terms[5]["added"], true);  // H2O
+  EXPECT_FALSE(terms[0].contains("added"));
+  // Nothing to add in acid, and not a redox reaction.
+  EXPECT_TRUE(objects[1]["redox"].is_null());
+  for (const auto& t : objects[1]["terms"]) EXPECT_FALSE(t.contains("added"));
+
+  const RunResult formula = RunCli({"--formula", "--json"}, "Fe3O4\n");
+  const nlohmann::json f = nlohmann::json::parse(formula.out);
+  EXPECT_EQ(f["oxidation_states"][0]["state"], "+8/3");
+  EXPECT_EQ(f["relative_mass"], 232);
+  EXPECT_EQ(f["molar_mass"].get<double>(), 231.531);
+  EXPECT_EQ(f["elements"]["Fe"], 3);
+  EXPECT_EQ(f["charge"], 0);
+}
+
+}  // namespace chemistry_options
