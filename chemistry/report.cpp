@@ -324,11 +324,11 @@ std::vector<std::string> FormulaLines(const FormulaInfo& info, Language language
   if (en) {
     lines.push_back(info.formula + ": atoms " + atoms + "; charge " + std::to_string(info.charge) +
                     "; oxidation states " + states + "; relative formula mass " + relative +
-                    " (textbook masses), " + MassText(info.molarMass) + " (IUPAC), g/mol");
+                    " (textbook); molar mass " + MassText(info.molarMass) + " g/mol (IUPAC)");
   } else {
     lines.push_back(info.formula + "：原子 " + atoms + "；电荷 " + std::to_string(info.charge) +
-                    "；化合价 " + states + "；相对分子质量 " + relative + "（教材相对原子质量），" +
-                    MassText(info.molarMass) + "（IUPAC 标准原子量）g/mol");
+                    "；化合价 " + states + "；相对分子质量 " + relative + "（教材）；摩尔质量 " +
+                    MassText(info.molarMass) + " g/mol（IUPAC 标准原子量）");
   }
   if (!info.states.decided) {
     lines.push_back(en ? "  Some oxidation states are not decided by the rules; the usual states "

@@ -34,17 +34,17 @@ namespace notation = varnex::notation;
 }
 
 constexpr const char* kSpecies[] = {
-    "H2",     "O2",      "H2O",     "H2O2",     "H^+",      "OH^-",     "Fe",      "Fe^2+",
-    "Fe^3+",  "Cu",      "Cu^2+",   "Zn",       "Zn^2+",    "Ag^+",     "Ag",      "MnO4^-",
-    "Mn^2+",  "MnO2",    "MnO4^2-", "Cr2O7^2-", "Cr^3+",    "CrO4^2-",  "Cl2",     "Cl^-",
-    "ClO^-",  "ClO3^-",  "I2",      "I^-",      "IO3^-",    "S",        "SO2",     "SO3^2-",
-    "SO4^2-", "H2S",     "S2O3^2-", "S4O6^2-",  "NO",       "NO2",      "NO3^-",   "NH4^+",
-    "NH3",    "N2",      "HNO3",    "KMnO4",    "K2SO4",    "MnSO4",    "H2SO4",   "HCl",
-    "KCl",    "KClO3",   "NaOH",    "NaCl",     "NaClO",    "Na2O2",    "KO2",     "NaH",
-    "CO2",    "CO",      "C",       "CH4",      "C2H5OH",   "C3H8",     "Fe3O4",   "FeS2",
-    "Fe2O3",  "NH4NO3",  "H2C2O4",  "C2O4^2-",  "CN^-",     "SCN^-",    "K2Cr2O7", "Cr2(SO4)3",
-    "Pb3O4",  "PbO2",    "Pb^2+",   "Na2S2O3",  "CuSO4",    "Cu(NO3)2", "FeSO4",   "Fe2(SO4)3",
-    "PH3",    "P4",      "H3PO4",   "As2O3",    "AsO4^3-",  "BrO3^-",   "Br^-",    "Br2",
+    "H2",     "O2",     "H2O",     "H2O2",     "H^+",     "OH^-",     "Fe",      "Fe^2+",
+    "Fe^3+",  "Cu",     "Cu^2+",   "Zn",       "Zn^2+",   "Ag^+",     "Ag",      "MnO4^-",
+    "Mn^2+",  "MnO2",   "MnO4^2-", "Cr2O7^2-", "Cr^3+",   "CrO4^2-",  "Cl2",     "Cl^-",
+    "ClO^-",  "ClO3^-", "I2",      "I^-",      "IO3^-",   "S",        "SO2",     "SO3^2-",
+    "SO4^2-", "H2S",    "S2O3^2-", "S4O6^2-",  "NO",      "NO2",      "NO3^-",   "NH4^+",
+    "NH3",    "N2",     "HNO3",    "KMnO4",    "K2SO4",   "MnSO4",    "H2SO4",   "HCl",
+    "KCl",    "KClO3",  "NaOH",    "NaCl",     "NaClO",   "Na2O2",    "KO2",     "NaH",
+    "CO2",    "CO",     "C",       "CH4",      "C2H5OH",  "C3H8",     "Fe3O4",   "FeS2",
+    "Fe2O3",  "NH4NO3", "H2C2O4",  "C2O4^2-",  "CN^-",    "SCN^-",    "K2Cr2O7", "Cr2(SO4)3",
+    "Pb3O4",  "PbO2",   "Pb^2+",   "Na2S2O3",  "CuSO4",   "Cu(NO3)2", "FeSO4",   "Fe2(SO4)3",
+    "PH3",    "P4",     "H3PO4",   "As2O3",    "AsO4^3-", "BrO3^-",   "Br^-",    "Br2",
 };
 
 // The composition of a term as a key: element -> count, and the charge.
@@ -67,7 +67,8 @@ bool Tally(const notation::Reading& r, const std::vector<BigInt>& c, const BigRa
     const notation::Term& t = r.terms[i];
     const BigRational n = BigRational(c[i]) * factor * (t.right ? -1 : 1);
     if (species != nullptr) (*species)[KeyOf(r, t)] += n;
-    for (uint32_t k = t.atomsBegin; k < t.atomsEnd; ++k) atoms[r.atoms[k].element] += n * r.atoms[k].count;
+    for (uint32_t k = t.atomsBegin; k < t.atomsEnd; ++k)
+      atoms[r.atoms[k].element] += n * r.atoms[k].count;
     atoms[-1] += n * (t.electron ? -1 : t.charge);
   }
   for (const auto& [e, v] : atoms) {

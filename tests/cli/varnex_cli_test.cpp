@@ -419,7 +419,7 @@ TEST(CliProgram, MediumAndFormula) {
        1},
       {{"--formula", "--lang", "en", "Na2O2", "Q2"},
        "Na2O2: atoms Na 2 O 2; charge 0; oxidation states Na +1, O -1; relative formula mass 78 "
-       "(textbook masses), 77.978 (IUPAC), g/mol\n"
+       "(textbook); molar mass 77.978 g/mol (IUPAC)\n"
        "Q2: Unknown element symbol: \"Q\" at column 1\n",
        1},
       {{"--strict", "--medium", "acid", "H2+O2=H2O"}, "", 2},
