@@ -246,21 +246,20 @@ void ExplainBalanced(const Answer& a, Language language, std::vector<std::string
                                "reactions:"),
                           std::to_string(a.dimension), ""));
     for (const auto& row : a.family) lines->push_back(BalancingText(a.reading, row));
-    lines->push_back(a.redoxDetermined
-                         ? Pick(language,
-                                "它们的任何正系数组合都能配平;答案是按化合价变化确定的一组:"
-                                "只有氧化还原配对的原子改变化合价。",
-                                "Every combination of them with positive coefficients balances; "
-                                "the answer is the one the redox decides: only the atoms it pairs "
-                                "change state.")
-                     : a.strictAnswer
-                         ? Pick(language,
-                                "它们的任何正系数组合都能配平;答案是按搜索顺序找到的第一组。",
-                                "Every combination of them with positive coefficients balances; "
-                                "the answer is the first balancing in the search order.")
-                         : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
-                                "Every combination of them with positive coefficients balances; "
-                                "the answer is the one with the smallest sum."));
+    lines->push_back(
+        a.redoxDetermined ? Pick(language,
+                                 "它们的任何正系数组合都能配平;答案是按化合价变化确定的一组:"
+                                 "只有氧化还原配对的原子改变化合价。",
+                                 "Every combination of them with positive coefficients balances; "
+                                 "the answer is the one the redox decides: only the atoms it pairs "
+                                 "change state.")
+        : a.strictAnswer
+            ? Pick(language, "它们的任何正系数组合都能配平;答案是按搜索顺序找到的第一组。",
+                   "Every combination of them with positive coefficients balances; "
+                   "the answer is the first balancing in the search order.")
+            : Pick(language, "它们的任何正系数组合都能配平;答案是系数和最小的一组。",
+                   "Every combination of them with positive coefficients balances; "
+                   "the answer is the one with the smallest sum."));
   }
   if (!a.smallestCoefficients.empty()) {
     lines->push_back(
