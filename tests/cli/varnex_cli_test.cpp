@@ -413,7 +413,8 @@ TEST(CliProgram, MediumAndFormula) {
        "MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O\n",
        0},
       {{"--medium", "base", "--lang", "en", "--explain", "Cu + NO3^- = Cu^2+"},
-       "An element occurs on one side of the equation but not on the other\n"
+       "An element occurs on one side of the equation but not on the other: N only on the "
+       "left\n"
        "  N occurs only on the left.\n"
        "  Even with what the basic solution provides, the equation does not balance.\n",
        1},
