@@ -89,11 +89,9 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
       chemistry::AnswerEquation(equation, options.strict, options.medium);
   const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
-    out << chemistry::EquationJson(done, options.language) << '
-';
+    out << chemistry::EquationJson(done, options.language) << '\n';
   } else if (answer.code == 0 && !options.explain) {
-    out << answer.result << '
-';  // the common line needs no texts
+    out << answer.result << '\n';  // the common line needs no texts
   } else {
     const notation::AnswerText text = notation::Describe(answer, options.language);
     out << (answer.code == 0 ? answer.result : text.message) << '\n';
