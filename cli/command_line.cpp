@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chemistry/masses.h"
 #include "cli/exit_status.h"
 
 namespace varnex::cli {
@@ -153,6 +154,23 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   CLI::Option* formulaOption = app.add_flag("--formula", formula, texts.formula);
   mediumOption->excludes(formulaOption);
   app.get_option("--strict")->excludes(mediumOption);
+  bool check = false;
+  app.add_flag("--check", check,
+               "Worksheet mode: say whether each line's typed coefficients are correct, balanced "
+               "but not in lowest terms, or which elements are off; then a summary line. Exit "
+               "status 0 when all are correct, 1 otherwise, 2 when a line cannot be read");
+  bool steps = false;
+  app.add_flag("--steps", steps, "After each answer, the working step by step");
+  bool masses = false;
+  app.add_flag("--masses", masses,
+               "After each answer, each substance's relative formula mass times its coefficient");
+  std::string given;
+  app.add_option("--given", given,
+                 "A mass or amount of one substance, e.g. 'KMnO4=31.6g' or 'KMnO4=0.2mol': the "
+                 "mass and amount of every other substance follow");
+  bool iupac = false;
+  app.add_flag("--iupac", iupac,
+               "Masses with the IUPAC standard atomic weights instead of the textbook's");
   app.allow_extras();
 
   try {
@@ -168,6 +186,16 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   options.explain = explain;
   options.formula = formula;
   if (!medium.empty()) chemistry::ParseMedium(medium, &options.medium);
+  options.check = check;
+  options.steps = steps;
+  options.masses = masses || !given.empty();
+  options.given = given;
+  if (chemistry::Given parsed; !given.empty() && !chemistry::ParseGiven(given, &parsed)) {
+    err << "varnex-cli: --given: expected FORMULA=MASSg or FORMULA=AMOUNTmol, such as "
+           "KMnO4=31.6g\n";
+    return kExitUsage;
+  }
+  options.iupac = iupac;
   return std::nullopt;
 }
 

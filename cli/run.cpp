@@ -1,7 +1,13 @@
 #include "cli/run.h"
 
+#include <nlohmann/json.hpp>
+
 #include "chemistry/formula_info.h"
+#include "chemistry/masses.h"
 #include "chemistry/report.h"
+#include "chemistry/steps.h"
+#include "chemistry/teaching_json.h"
+#include "chemistry/verdict.h"
 #include "cli/exit_status.h"
 #include "cli/line_reader.h"
 #include "encoding/encoding.h"
@@ -80,6 +86,19 @@ void Warn(std::string_view equation, const notation::Answer& answer, Language la
   err << '\n';
 }
 
+void EmitSteps(const notation::Answer& answer, const Options& options, std::ostream& out);
+
+// The masses of an answer as the options ask for them.
+chemistry::MassReport MassesOf(const notation::Answer& answer, const Options& options) {
+  chemistry::Given given;
+  const bool hasGiven = !options.given.empty() && chemistry::ParseGiven(options.given, &given);
+  return chemistry::Masses(
+      answer, options.iupac ? chemistry::MassTable::kIupac : chemistry::MassTable::kTextbook,
+      hasGiven ? &given : nullptr);
+}
+void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
+               std::ostream& err);
+
 // Balances one equation and writes its line; Run decides when lines are
 // flushed. Returns false when it was rejected.
 bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
@@ -89,8 +108,17 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
       chemistry::AnswerEquation(equation, options.strict, options.medium);
   const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
-    out << chemistry::EquationJson(done, options.language) << '\n';
-  } else if (answer.code == 0 && !options.explain) {
+    std::string json = chemistry::EquationJson(done, options.language);
+    if (options.steps) {
+      chemistry::AddJsonField(
+          "steps", chemistry::StepsJson(chemistry::Steps(answer, options.language)), &json);
+    }
+    if (options.masses && answer.code == 0) {
+      chemistry::AddJsonField("masses", chemistry::MassesJson(answer, MassesOf(answer, options)),
+                              &json);
+    }
+    out << json << '\n';
+  } else if (answer.code == 0 && !options.explain && !options.steps && !options.masses) {
     out << answer.result << '\n';  // the common line needs no texts
   } else {
     const notation::AnswerText text = notation::Describe(answer, options.language);
@@ -100,8 +128,18 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
         out << "  " << line << '\n';
       }
     }
+    if (options.steps) EmitSteps(answer, options, out);
+    if (options.masses) {
+      for (const std::string& line :
+           chemistry::MassLines(answer, MassesOf(answer, options), options.language)) {
+        out << "  " << line << '\n';
+      }
+    }
   }
   if (!options.strict) Warn(equation, answer, options.language, out, err);
+  if (!options.strict && options.format == Format::kPlain && answer.code == 0) {
+    WarnTyped(equation, answer, options, err);
+  }
   return answer.code == 0;
 }
 
@@ -117,6 +155,75 @@ bool EmitFormula(std::string_view typed, const Options& options, std::ostream& o
     }
   }
   return info.error.code == 0;
+}
+
+// The working of an answer: plain, each method's name and its lines indented.
+void EmitSteps(const notation::Answer& answer, const Options& options, std::ostream& out) {
+  const bool en = options.language == Language::kEnglish;
+  for (const chemistry::StepBlock& block : chemistry::Steps(answer, options.language)) {
+    switch (block.method) {
+      case chemistry::Method::kAlgebraic:
+        out << (en ? "  Algebraic method:\n" : "  待定系数法：\n");
+        break;
+      case chemistry::Method::kOxidationNumber:
+        out << (en ? "  Oxidation-number method:\n" : "  化合价升降法：\n");
+        break;
+      case chemistry::Method::kHalfReaction:
+        out << (en ? "  Half-reaction method:\n" : "  离子-电子法（半反应法）：\n");
+        break;
+    }
+    for (const std::string& line : block.lines) out << "    " << line << '\n';
+  }
+}
+
+// Says on standard error that the coefficients typed into an equation were
+// wrong, since the plain answer replaces them without a word.
+void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
+               std::ostream& err) {
+  const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
+  if (!check.typed || check.verdict == chemistry::Verdict::kCorrect ||
+      check.verdict == chemistry::Verdict::kUnreadable) {
+    return;
+  }
+  const bool en = options.language == Language::kEnglish;
+  err << "varnex-cli: " << equation
+      << (en ? ": the typed coefficients are wrong: " : "：所写的系数有误：")
+      << chemistry::VerdictText(check, answer, options.language) << '\n';
+}
+
+// One line of a worksheet: the verdict on its typed coefficients.
+chemistry::Verdict EmitCheck(std::string_view equation, const Options& options, std::ostream& out) {
+  const notation::Answer answer = notation::BalanceNotation(equation, false);
+  const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
+  if (options.format == Format::kJson) {
+    std::string json = notation::AnswerToJson(answer, options.language);
+    chemistry::AddJsonField("check", chemistry::CheckJson(check), &json);
+    if (options.steps) {
+      chemistry::AddJsonField(
+          "steps", chemistry::StepsJson(chemistry::Steps(answer, options.language)), &json);
+    }
+    out << json << '\n';
+  } else {
+    const char* mark = check.verdict == chemistry::Verdict::kCorrect      ? "\u2713"
+                       : check.verdict == chemistry::Verdict::kUnreadable ? "?"
+                                                                          : "\u2717";
+    out << equation << "  " << mark << ' '
+        << chemistry::VerdictText(check, answer, options.language) << '\n';
+    if (options.steps) EmitSteps(answer, options, out);
+  }
+  out.flush();
+  return check.verdict;
+}
+
+// The closing line of a worksheet: 18/20 正确.
+void EmitSummary(int correct, int total, const Options& options, std::ostream& out) {
+  if (options.format == Format::kJson) {
+    out << "{\"summary\":{\"correct\":" << correct << ",\"total\":" << total << "}}\n";
+  } else {
+    out << correct << '/' << total
+        << (options.language == Language::kEnglish ? " correct" : " 正确") << '\n';
+  }
+  out.flush();
 }
 
 // The line of a passed-through line: as it is, or in JSON an object that
@@ -139,9 +246,48 @@ bool FlushIfIdle(std::istream& in, std::ostream& out) {
   return bool(out);
 }
 
+// Worksheet mode: comments and blank lines kept, a verdict for every other
+// line, then the summary. 0 when every line is correct, 1 when one is not,
+// 2 when one cannot be read.
+int RunCheck(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  int correct = 0, total = 0;
+  bool unreadable = false;
+  const auto one = [&](std::string_view equation) {
+    const chemistry::Verdict v = EmitCheck(equation, options, out);
+    ++total;
+    correct += v == chemistry::Verdict::kCorrect ? 1 : 0;
+    unreadable = unreadable || v == chemistry::Verdict::kUnreadable;
+  };
+  if (ReadsStandardInput(options)) {
+    std::string line, converted;
+    while (out && ReadLine(in, line)) {
+      const std::string_view text = AsUtf8(line, &converted);
+      if (PassesThrough(text)) {
+        EmitPassedThrough(text, options, out);
+      } else {
+        one(text);
+      }
+    }
+    if (in.bad()) {
+      err << "varnex-cli: cannot read standard input\n";
+      return kExitUsage;
+    }
+  } else {
+    for (const std::string& equation : options.equations) one(equation);
+  }
+  EmitSummary(correct, total, options, out);
+  if (!out) {
+    err << "varnex-cli: cannot write the output\n";
+    return kExitUsage;
+  }
+  return unreadable ? kExitUsage : correct == total ? kExitBalanced : kExitRejected;
+}
+
 }  // namespace
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (options.check) return RunCheck(options, in, out, err);
+
   bool allBalanced = true;
   if (ReadsStandardInput(options)) {
     std::string line;

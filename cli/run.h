@@ -31,6 +31,18 @@ struct Options {
   chemistry::Medium medium = chemistry::Medium::kNone;
   // Each argument or line is one formula to describe, not an equation.
   bool formula = false;
+  // Worksheet mode: a verdict on each line's typed coefficients, then a
+  // summary line.
+  bool check = false;
+  // The working step by step after each answer.
+  bool steps = false;
+  // Each term's relative formula mass times its coefficient, after the answer.
+  bool masses = false;
+  // With --masses or alone: a mass or amount of one substance ("KMnO4=31.6g",
+  // "KMnO4=0.2mol"), from which every other substance's is worked out.
+  std::string given;
+  // The IUPAC standard atomic weights instead of the textbook's rounded ones.
+  bool iupac = false;
 };
 
 // Balances every equation of options, or else every line of in, and writes one

@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes through the textbook notation, in both modes.
+// libFuzzer target: any bytes through the textbook notation, in both modes,
+// and through the teaching layer (the working, the verdict, the masses).
 //
 // For every input it checks that nothing triggers a sanitizer report; that
 // the JSON answer is one valid JSON object and the same on a second run;
@@ -20,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chemistry/masses.h"
+#include "chemistry/steps.h"
+#include "chemistry/verdict.h"
 #include "engine/chem_equation.h"
 #include "fuzzer/notation_recount.h"
 #include "notation/json_answer.h"
@@ -200,6 +204,45 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The teaching layer on the same answer: the working ends exactly at the
+// answer's coefficients; a verdict of balanced has no element or charge off,
+// and every one it lists as off differs; the textbook mass totals of the two
+// sides agree wherever every element has a textbook mass.
+void CheckTeaching(std::string_view input) {
+  const varnex::notation::Answer answer = varnex::notation::BalanceNotation(input, false);
+  if (answer.code == 0) {
+    for (const varnex::chemistry::StepBlock& block :
+         varnex::chemistry::Steps(answer, Language::kEnglish)) {
+      if (block.coefficients != answer.coefficients || block.lines.empty()) {
+        Fail("the working does not end at the answer", input, answer.result);
+      }
+    }
+    const varnex::chemistry::MassReport masses =
+        varnex::chemistry::Masses(answer, varnex::chemistry::MassTable::kTextbook);
+    varnex::BigRational left = 0, right = 0;
+    bool known = true;
+    for (size_t i = 0; i < masses.terms.size(); ++i) {
+      const auto& m = masses.terms[i];
+      if (m.electron) continue;
+      if (!m.total) {
+        known = false;
+        break;
+      }
+      (answer.reading.terms[i].right ? right : left) += *m.total;
+    }
+    if (known && left != right) Fail("the masses of the two sides differ", input, answer.result);
+  }
+  const varnex::chemistry::TypedCheck check = varnex::chemistry::CheckTypedCoefficients(answer);
+  const bool balanced = check.verdict == varnex::chemistry::Verdict::kCorrect ||
+                        check.verdict == varnex::chemistry::Verdict::kNotLowest;
+  if (balanced != (check.off.empty() && check.verdict != varnex::chemistry::Verdict::kUnreadable)) {
+    Fail("the verdict disagrees with its own imbalances", input, answer.result);
+  }
+  for (const auto& o : check.off) {
+    if (o.left == o.right) Fail("an element listed as off is balanced", input, answer.result);
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string first = BalanceToJson(input, Language::kEnglish, false);
@@ -208,5 +251,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckTextbook(input, first);
   CheckStrict(input, BalanceToJson(input, Language::kChinese, true));
+  CheckTeaching(input);
   return 0;
 }

@@ -61,6 +61,7 @@ std::string Rebuild(const Reading& r, const std::vector<BigInt>& coefficients) {
     from = t.hasCoefficient && coefficients[i] > 1 ? t.coefficientEnd : t.textBegin;
   }
   out.append(r.text.substr(from, r.terms.back().textEnd - from));
+  if (r.tailEnd > r.tailBegin) out.append(r.text.substr(r.tailBegin, r.tailEnd - r.tailBegin));
   return out;
 }
 
@@ -142,8 +143,16 @@ void CheckTyped(const Composition& c, Answer* a) {
   a->typed = false;
   for (const Term& t : r.terms) a->typed = a->typed || t.hasCoefficient;
   if (!a->typed) return;
+  // Fractions (1/2, ½) are brought to whole numbers by their common
+  // denominator, which changes no equality.
+  std::vector<TypedNumber> values;
+  BigInt denominator = 1;
+  for (const Term& t : r.terms) {
+    values.push_back(TypedValue(r, t));
+    denominator = boost::multiprecision::lcm(denominator, values.back().denominator);
+  }
   std::vector<BigInt> typed;
-  for (const Term& t : r.terms) typed.push_back(TypedCoefficient(r, t));
+  for (const TypedNumber& v : values) typed.push_back(v.numerator * (denominator / v.denominator));
   a->typedBalanced = true;
   for (int e = 0; e < c.elements; ++e) {
     BigInt left = 0, right = 0;
@@ -219,6 +228,14 @@ void FindPlainReasons(const Composition& c, Answer* a) {
   }
 }
 
+// A thermochemical equation whose typed coefficients balance keeps them:
+// its ΔH belongs to those amounts (H2 + 1/2O2 = H2O ΔH = -285.8 kJ/mol).
+void KeepThermochemical(Answer* a) {
+  const Reading& r = a->reading;
+  if (a->code != kOk || !a->typedBalanced || r.tailEnd <= r.tailBegin || r.terms.empty()) return;
+  a->result = std::string(r.text.substr(r.terms.front().begin, r.tailEnd - r.terms.front().begin));
+}
+
 void TakeReasons(const BalanceAnswer& b, Answer* a) {
   a->kind = b.kind;
   a->alwaysZero = b.alwaysZero;
@@ -278,6 +295,7 @@ void SolveReading(Answer* a) {
     a->smallest = b.smallestProven;
     a->family = b.family;
     a->result = Rebuild(a->reading, a->coefficients);
+    KeepThermochemical(a);
   } else {
     a->code = UnbalancedCode(b);
     if (a->code == kErrUnbalanceable) FindPlainReasons(c, a);
@@ -300,6 +318,7 @@ void TakeStrictAnswer(const EngineOutcome& w, std::string_view strictText, Answe
     a->error = a->reading.error;
   }
   ExplainStrictAnswer(a);
+  KeepThermochemical(a);
 }
 
 Answer Strict(std::string_view equation) {
@@ -322,12 +341,38 @@ Answer Strict(std::string_view equation) {
 }  // namespace
 
 BigInt TypedCoefficient(const Reading& r, const Term& t) {
-  if (!t.hasCoefficient) return 1;
-  BigInt v = 0;
+  const TypedNumber v = TypedValue(r, t);
+  return v.numerator / v.denominator;
+}
+
+TypedNumber TypedValue(const Reading& r, const Term& t) {
+  TypedNumber v;
+  if (!t.hasCoefficient) return v;
+  BigInt whole = 0, numerator = 0;
+  bool slash = false, digits = false;
   for (uint32_t p = t.begin; p < t.coefficientEnd;) {
+    int n, d;
+    if (const uint32_t f = VulgarFractionEnd(r.text.substr(0, t.coefficientEnd), p, &n, &d)) {
+      // 1½: the whole part and the fraction.
+      v.numerator = (digits ? whole : BigInt(0)) * d + n;
+      v.denominator = d;
+      return v;
+    }
     const Glyph g = DecodeGlyph(r.text, p);
-    v = v * 10 + g.digit;
+    if (g.kind == GlyphKind::kDigit) {
+      (slash ? numerator : whole) = (slash ? numerator : whole) * 10 + g.digit;
+      digits = true;
+    } else {
+      slash = true;  // the '/' of 1/2: the digits after it are the denominator
+    }
     p = g.end;
+  }
+  if (!slash) {
+    v.numerator = whole;
+  } else {
+    v.numerator = whole;
+    v.denominator = numerator == 0 ? BigInt(1) : numerator;
+    if (numerator == 0) v.numerator = 0;
   }
   return v;
 }

@@ -83,8 +83,17 @@ int UnbalancedCode(const BalanceAnswer& b);
 // bytes as they are).
 Answer BalanceNotation(std::string_view equation, bool strict);
 
-// The typed coefficient of a term as a number (1 when none was typed).
+// The typed coefficient of a term as a whole number (1 when none was typed;
+// the whole part of a fraction).
 BigInt TypedCoefficient(const Reading& reading, const Term& term);
+
+// The typed coefficient of a term as a fraction, not reduced: 2 is 2/1, 1/2
+// and ½ are 1/2, 1½ is 3/2; 1/1 when none was typed.
+struct TypedNumber {
+  BigInt numerator = 1;
+  BigInt denominator = 1;
+};
+TypedNumber TypedValue(const Reading& reading, const Term& term);
 
 // A term as read, in Unicode: H₂O, Fe³⁺, CuSO₄·5H₂O, O₂(g)↑.
 std::string DisplayTerm(const Reading& reading, const Term& term);

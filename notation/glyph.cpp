@@ -170,4 +170,25 @@ Glyph DecodeGlyph(std::string_view text, uint32_t pos) {
   return FromCodePoint(cp, pos + 1 + extra);
 }
 
+uint32_t VulgarFractionEnd(std::string_view text, uint32_t pos, int* numerator, int* denominator) {
+  const auto at = [&](size_t i) {
+    return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0;
+  };
+  if (at(0) == 0xC2 && at(1) >= 0xBC && at(1) <= 0xBE) {
+    static constexpr int kLatin[3][2] = {{1, 4}, {1, 2}, {3, 4}};  // ¼ ½ ¾
+    *numerator = kLatin[at(1) - 0xBC][0];
+    *denominator = kLatin[at(1) - 0xBC][1];
+    return pos + 2;
+  }
+  if (at(0) == 0xE2 && at(1) == 0x85 && at(2) >= 0x93 && at(2) <= 0x9E) {
+    // ⅓ ⅔ ⅕ ⅖ ⅗ ⅘ ⅙ ⅚ ⅛ ⅜ ⅝ ⅞ (U+2153 to U+215E)
+    static constexpr int kNumberForms[12][2] = {{1, 3}, {2, 3}, {1, 5}, {2, 5}, {3, 5}, {4, 5},
+                                                {1, 6}, {5, 6}, {1, 8}, {3, 8}, {5, 8}, {7, 8}};
+    *numerator = kNumberForms[at(2) - 0x93][0];
+    *denominator = kNumberForms[at(2) - 0x93][1];
+    return pos + 3;
+  }
+  return 0;
+}
+
 }  // namespace varnex::notation

@@ -48,4 +48,8 @@ struct Glyph {
 // The character at byte offset pos of text (kEnd at or past the end).
 Glyph DecodeGlyph(std::string_view text, uint32_t pos);
 
+// A vulgar fraction character at pos (½ ⅓ ⅔ ¼ ¾ ⅕ … ⅞): its value in *numerator
+// and *denominator, and the byte offset after it; 0 when there is none.
+uint32_t VulgarFractionEnd(std::string_view text, uint32_t pos, int* numerator, int* denominator);
+
 }  // namespace varnex::notation

@@ -28,6 +28,9 @@ class Reader {
  private:
   Glyph At(uint32_t p) const { return Scan{m_text, m_end}.At(p); }
   uint32_t SkipSpaces(uint32_t p) const { return Scan{m_text, m_end}.SkipSpaces(p); }
+  uint32_t VulgarFractionAt(uint32_t p, int* numerator, int* denominator) const {
+    return p < m_end ? VulgarFractionEnd(m_text.substr(0, m_end), p, numerator, denominator) : 0;
+  }
   bool Fail(int code, Problem problem, uint32_t offset, uint32_t length, uint32_t other = 0) {
     if (m_out.error.code == 0) m_out.error = ReadError{code, problem, offset, length, other};
     return false;
@@ -73,6 +76,7 @@ class Reader {
   bool FormulaStartsAt(uint32_t p) const;
 
   void FindEnd();
+  void FindEnthalpy(uint32_t textEnd);
   bool ParseTerm(bool right);
   bool ParseFormula(Term& t);
   bool ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Term& t, int& units,

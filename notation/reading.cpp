@@ -113,6 +113,43 @@ void Reader::FindEnd() {
   if (lastKind == G::kFullStop || (lastKind == G::kDot && m_text[lastEnd - 1] == '.')) {
     m_end = beforeLast;
   }
+  FindEnthalpy(lastEnd);
+}
+
+// A thermochemical equation's trailing "ΔH = -285.8 kJ/mol" (also with ∆ or
+// △, after a space, a comma or a semicolon or none) is no part of the
+// equation: the equation ends before it and the answer keeps it as typed.
+void Reader::FindEnthalpy(uint32_t textEnd) {
+  m_out.tailBegin = m_out.tailEnd = 0;
+  static constexpr std::string_view kDeltas[] = {"\u0394H", "\u2206H", "\u25B3H"};
+  uint32_t delta = 0;
+  for (uint32_t p = m_out.start; p < textEnd && delta == 0;) {
+    for (std::string_view d : kDeltas) {
+      if (m_text.substr(p, d.size()) != d) continue;
+      uint32_t q = p + uint32_t(d.size());
+      while (q < textEnd && (m_text[q] == ' ' || m_text[q] == '\t')) ++q;
+      const Glyph after = DecodeGlyph(m_text, q);
+      if (after.kind == G::kEquals || after.kind == G::kLess || after.kind == G::kGreater) {
+        delta = p;
+      }
+    }
+    p = DecodeGlyph(m_text, p).end;
+  }
+  if (delta == 0) return;
+  // The equation ends at its last character before the tail that is not a
+  // space or a separator (, ; ， ；).
+  uint32_t end = m_out.start;
+  for (uint32_t p = m_out.start; p < delta;) {
+    const Glyph g = DecodeGlyph(m_text, p);
+    const std::string_view c = m_text.substr(p, g.end - p);
+    if (g.kind != G::kSpace && c != "," && c != ";" && c != "\uFF0C" && c != "\uFF1B") {
+      end = g.end;
+    }
+    p = g.end;
+  }
+  m_end = end;
+  m_out.tailBegin = end;
+  m_out.tailEnd = textEnd;
 }
 
 void Reader::Run() {
@@ -226,9 +263,18 @@ bool Reader::ParseTerm(bool right) {
   m_raw.clear();
   m_pendingDigit = 0;
 
-  if (At(m_pos).kind == G::kDigit) {
+  int numerator, denominator;
+  if (At(m_pos).kind == G::kDigit || VulgarFractionAt(m_pos, &numerator, &denominator) != 0) {
+    // A typed coefficient: 2, a fraction 1/2 or a vulgar fraction ½ (after
+    // digits too: 1½), as thermochemical equations write them.
     uint32_t p = m_pos;
     for (Glyph g = At(p); g.kind == G::kDigit; g = At(p)) p = g.end;
+    if (p > m_pos && At(p).ascii == '/' && At(At(p).end).kind == G::kDigit) {
+      p = At(p).end;
+      for (Glyph g = At(p); g.kind == G::kDigit; g = At(p)) p = g.end;
+    } else if (const uint32_t f = VulgarFractionAt(p, &numerator, &denominator); f != 0) {
+      p = f;
+    }
     t.hasCoefficient = true;
     t.coefficientEnd = p;
     p = SkipSpaces(p);

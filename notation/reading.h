@@ -85,6 +85,10 @@ struct Reading {
   uint32_t conditionEnd = 0;    // == conditionBegin when there is none
   ArrowKind arrowKind = ArrowKind::kEquals;
   int reactants = 0;
+  // A trailing "ΔH = …" kept as typed, with what separates it from the
+  // equation: text[tailBegin, tailEnd); empty when there is none.
+  uint32_t tailBegin = 0;
+  uint32_t tailEnd = 0;
   bool anyAmbiguous = false;
   ReadError error;
   // The reader's working list (one entry per symbol of a term), kept here so

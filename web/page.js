@@ -25,6 +25,37 @@
       markedLabel: (column) => `第 ${column} 个字符有误：`,
       family: '彼此独立的配平方式：',
       pageTitle: 'Varnex 化学方程式配平',
+      medium: '介质',
+      mediumNone: '不补充',
+      mediumAcid: '酸性（补 H⁺、H₂O）',
+      mediumBase: '碱性（补 OH⁻、H₂O）',
+      mediumNeutral: '中性（补 H₂O）',
+      checkMode: '检查我写的系数',
+      verdictHeading: '检查结果',
+      reveal: '显示答案',
+      showStates: '标出化合价',
+      showBridge: '电子转移',
+      bridgeForm: '画法',
+      doubleBridge: '双线桥',
+      singleBridge: '单线桥',
+      stepsHeading: '配平步骤',
+      massesHeading: '化学方程式计算',
+      iupac: '用 IUPAC 标准原子量',
+      massesCaption: '输入任一物质的质量或物质的量，其余按比例算出。',
+      substance: '物质',
+      mr: '相对分子质量',
+      ratio: '质量比',
+      grams: '质量 m / g',
+      moles: '物质的量 n / mol',
+      gramsOf: (f) => `${f} 的质量（g）`,
+      molesOf: (f) => `${f} 的物质的量（mol）`,
+      methods: { algebraic: '待定系数法', 'oxidation-number': '化合价升降法', 'half-reaction': '离子-电子法（半反应法）' },
+      lose: (n) => `失去 ${n}，化合价升高，被氧化`,
+      gain: (n) => `得到 ${n}，化合价降低，被还原`,
+      transfer: (n) => `转移 ${n}`,
+      change: (el, from, to) => `${el}：${from} → ${to}`,
+      separator: '；',
+      noMass: '—',
     },
     en: {
       title: 'Chemical equation balancer',
@@ -46,6 +77,37 @@
       markedLabel: (column) => `Character ${column} is wrong: `,
       family: 'Independent balancings:',
       pageTitle: 'Varnex chemical equation balancer',
+      medium: 'Medium',
+      mediumNone: 'None',
+      mediumAcid: 'Acidic (adds H⁺, H₂O)',
+      mediumBase: 'Basic (adds OH⁻, H₂O)',
+      mediumNeutral: 'Neutral (adds H₂O)',
+      checkMode: 'Check my coefficients',
+      verdictHeading: 'Check',
+      reveal: 'Show the answer',
+      showStates: 'Oxidation states',
+      showBridge: 'Electron transfer',
+      bridgeForm: 'Diagram',
+      doubleBridge: 'Double bridge',
+      singleBridge: 'Single bridge',
+      stepsHeading: 'Working, step by step',
+      massesHeading: 'Masses and amounts',
+      iupac: 'IUPAC standard atomic weights',
+      massesCaption: 'Type the mass or amount of any substance; the others follow by proportion.',
+      substance: 'Substance',
+      mr: 'Relative formula mass',
+      ratio: 'Mass ratio',
+      grams: 'Mass m / g',
+      moles: 'Amount n / mol',
+      gramsOf: (f) => `Mass of ${f} (g)`,
+      molesOf: (f) => `Amount of ${f} (mol)`,
+      methods: { algebraic: 'Algebraic method', 'oxidation-number': 'Oxidation-number method', 'half-reaction': 'Half-reaction method' },
+      lose: (n) => `loses ${n}, oxidised`,
+      gain: (n) => `gains ${n}, reduced`,
+      transfer: (n) => `${n} transferred`,
+      change: (el, from, to) => `${el}: ${from} → ${to}`,
+      separator: '; ',
+      noMass: '—',
     },
   };
   const LANGUAGE_KEY = 'varnex-language';
@@ -58,6 +120,18 @@
   const explanation = $('explanation');
   const copyButton = $('copy');
   const copyStatus = $('copy-status');
+  const figure = $('figure');
+  const equationBox = $('equation-box');
+  const bridge = $('bridge');
+  const bridgeText = $('bridge-text');
+  const steps = $('steps');
+  const stepsBody = $('steps-body');
+  const massBox = $('mass-box');
+  const massBody = document.querySelector('#masses tbody');
+  const verdictBox = $('verdict-box');
+  const verdict = $('verdict');
+  const answerSection = $('answer');
+  const SVG = 'http://www.w3.org/2000/svg';
 
   let language = readLanguage();
   let balanceJson = null;  // the WebAssembly function, once loaded
@@ -96,9 +170,20 @@
     result.textContent = '';
     result.classList.remove('error');
     delete result.dataset.code;
-    clearNode(rendered);
+    rendered.replaceChildren();
+    figure.hidden = true;
+    bridge.replaceChildren();
+    bridge.toggleAttribute('hidden', true);  // an SVG element has no .hidden
+    clearNode(bridgeText);
     clearNode(marked);
     clearNode(explanation);
+    stepsBody.replaceChildren();
+    steps.hidden = true;
+    steps.open = false;
+    massBody.replaceChildren();
+    massBox.hidden = true;
+    verdictBox.hidden = true;
+    answerSection.hidden = false;
     copyStatus.textContent = '';
     copyButton.disabled = true;
     lastAnswer = null;
@@ -132,32 +217,282 @@
     return side !== null;
   }
 
-  // The display with a condition typed over the arrow (=点燃=) shown above it.
-  function renderDisplay(display, condition) {
-    const arrow = [' = ', ' → ', ' ⇌ ']
-      .map((sign) => ({ sign, at: display.indexOf(sign) }))
-      .filter((found) => found.at >= 0)
-      .sort((a, b) => a.at - b.at)[0];
-    if (typeof condition !== 'string' || !condition || !arrow) {
-      rendered.textContent = display;
-      return;
+  // A formula in Unicode (H₂O, Fe³⁺, CuSO₄·5H₂O) as markup: element symbols
+  // in spans that carry their oxidation state, counts in <sub>, charges in
+  // <sup>.
+  const SUB = '₀₁₂₃₄₅₆₇₈₉';
+  const SUP = '⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻';
+  function renderFormula(parent, text, termIndex, states) {
+    const seen = new Map();
+    const chars = Array.from(text);
+    let run = null;
+    let runKind = '';
+    const flush = () => { run = null; runKind = ''; };
+    for (let i = 0; i < chars.length; i++) {
+      const c = chars[i];
+      if (c >= 'A' && c <= 'Z') {
+        let symbol = c;
+        while (i + 1 < chars.length && chars[i + 1] >= 'a' && chars[i + 1] <= 'z') symbol += chars[++i];
+        const span = append(parent, 'span', symbol);
+        span.className = 'el';
+        span.dataset.term = String(termIndex);
+        span.dataset.el = symbol;
+        const list = (states || []).filter((s) => s && s.element === symbol);
+        if (list.length) {
+          const k = seen.get(symbol) || 0;
+          span.dataset.state = list[Math.min(k, list.length - 1)].state;
+          seen.set(symbol, k + 1);
+        }
+        flush();
+        continue;
+      }
+      const kind = SUB.includes(c) ? 'sub' : SUP.includes(c) ? 'sup' : 'text';
+      if (kind !== runKind) {
+        run = kind === 'text' ? append(parent, 'span', '') : append(parent, kind, '');
+        runKind = kind;
+      }
+      run.textContent += kind === 'sub' ? String(SUB.indexOf(c))
+        : kind === 'sup' ? ('0123456789+−'[SUP.indexOf(c)]) : c;
     }
-    append(rendered, null, display.slice(0, arrow.at) + ' ');
-    const over = append(rendered, 'span', '');
-    over.className = 'over';
-    append(over, 'span', condition).className = 'condition';
-    append(over, 'span', arrow.sign.trim()).className = 'sign';
-    append(rendered, null, ' ' + display.slice(arrow.at + arrow.sign.length));
   }
 
+  // The balanced equation, typeset: coefficients, formulas with sub- and
+  // superscripts, oxidation states ready above the elements.
   function showRendering(answer) {
-    if (answer.code !== 0) return;
-    if (typeof answer.display === 'string' && answer.display) {
-      renderDisplay(answer.display, answer.condition);
-    } else if (!renderTerms(rendered, answer.terms, answer.coefficients)) {
-      return;
+    if (answer.code !== 0 || !Array.isArray(answer.terms)) return;
+    const coefficients = Array.isArray(answer.coefficients) ? answer.coefficients : [];
+    // The arrow as typed (→, ⇌, =点燃=) from "display", where terms and
+    // separators alternate between spaces.
+    const reactants = answer.terms.filter((t) => t && t.side === 'left').length;
+    const tokens = typeof answer.display === 'string' ? answer.display.split(' ') : [];
+    const arrow = tokens.length === 2 * answer.terms.length - 1 && reactants > 0
+      ? tokens[2 * reactants - 1] : '=';
+    let side = null;
+    answer.terms.forEach((term, index) => {
+      if (!term || typeof term.read_as !== 'string') return;
+      const coefficient = String(coefficients[index] ?? '');
+      if (coefficient === '0') return;
+      if (side !== null) {
+        append(rendered, 'span', term.side !== side ? ` ${arrow} ` : ' + ').className =
+          term.side !== side ? 'arrow' : 'plus';
+      }
+      side = term.side;
+      const box = append(rendered, 'span', '');
+      box.className = term.added ? 'term added' : 'term';
+      if (coefficient && coefficient !== '1') append(box, 'span', coefficient).className = 'coef';
+      renderFormula(box, term.read_as, index, term.oxidation_states);
+    });
+    if (side === null) return;
+    figure.hidden = false;
+    $('bridge-form-label').hidden = !$('show-bridge').checked;
+    const hasBridge = Array.isArray(answer.bridge) && answer.bridge.length > 0;
+    $('show-bridge').disabled = !hasBridge;
+    updateFigure();
+  }
+
+  // --- The electron-transfer diagram ---
+
+  function electronsText(atoms, each) {
+    const e = each === '1' ? 'e⁻' : `${each}e⁻`;
+    return atoms === '1' ? e : `${atoms}×${e}`;
+  }
+
+  function elementSpan(term, symbol) {
+    return equationBox.querySelector(`.el[data-term="${term}"][data-el="${symbol}"]`);
+  }
+
+  function svgNode(tag, attributes, parent) {
+    const node = document.createElementNS(SVG, tag);
+    for (const [k, v] of Object.entries(attributes)) node.setAttribute(k, String(v));
+    parent.appendChild(node);
+    return node;
+  }
+
+  // One bracket from the element symbol a to b, above (up) or below the
+  // line, at the given level, with its label and an arrowhead at b.
+  function bracket(a, b, up, level, label, box) {
+    const ra = a.getBoundingClientRect();
+    const rb = b.getBoundingClientRect();
+    const x1 = ra.left + ra.width / 2 - box.left;
+    const x2 = rb.left + rb.width / 2 - box.left;
+    const yStart = up ? ra.top - box.top - 2 : ra.bottom - box.top + 2;
+    const yEnd = up ? rb.top - box.top - 2 : rb.bottom - box.top + 2;
+    const reach = 22 + level * 34;
+    const y = up ? Math.min(yStart, yEnd) - reach : Math.max(yStart, yEnd) + reach;
+    const group = svgNode('g', { class: up ? 'up' : 'down' }, bridge);
+    group.dataset.from = a.dataset.term + ':' + a.dataset.el;
+    group.dataset.to = b.dataset.term + ':' + b.dataset.el;
+    svgNode('path', { d: `M${x1},${yStart} V${y} H${x2} V${yEnd}`, class: 'line' }, group);
+    const head = up ? -1 : 1;
+    svgNode('path', { d: `M${x2 - 4},${yEnd + 7 * head} L${x2},${yEnd} L${x2 + 4},${yEnd + 7 * head}`, class: 'line' }, group);
+    const text = svgNode('text', { x: (x1 + x2) / 2, y: up ? y - 6 : y + 16, 'text-anchor': 'middle' }, group);
+    text.textContent = label;
+    return group;
+  }
+
+  function drawBridge() {
+    bridge.replaceChildren();
+    const answer = lastAnswer;
+    const show = $('show-bridge').checked && answer && Array.isArray(answer.bridge) &&
+      answer.bridge.length > 0;
+    equationBox.classList.toggle('with-bridge', !!show);
+    const single = $('bridge-form').value === 'single';
+    equationBox.classList.toggle('single', !!show && single);
+    bridge.toggleAttribute('hidden', !show);
+    bridgeText.hidden = !show;
+    if (!show) return;
+    const texts = TEXTS[language];
+    const box = equationBox.getBoundingClientRect();
+    bridge.setAttribute('width', String(equationBox.scrollWidth));
+    bridge.setAttribute('height', String(equationBox.scrollHeight));
+    bridge.setAttribute('viewBox', `0 0 ${equationBox.scrollWidth} ${equationBox.scrollHeight}`);
+    const description = [];
+    if (single) {
+      const up = answer.bridge.find((b) => b.oxidation);
+      const down = answer.bridge.find((b) => !b.oxidation);
+      const electrons = answer.redox && answer.redox.electrons !== undefined ? String(answer.redox.electrons) : '';
+      if (up && down) {
+        const a = elementSpan(up.from_term, up.element);
+        const b = elementSpan(down.from_term, down.element);
+        if (a && b) bracket(a, b, true, 0, `${electrons}e⁻`, box);
+        description.push(`${up.element} → ${down.element}`, texts.transfer(`${electrons}e⁻`));
+      }
+    } else {
+      const levels = { up: 0, down: 0 };
+      for (const b of answer.bridge) {
+        const from = elementSpan(b.from_term, b.element);
+        const to = elementSpan(b.to_term, b.element);
+        if (!from || !to) continue;
+        const n = electronsText(b.atoms, b.electrons_each);
+        const label = b.oxidation ? texts.lose(n) : texts.gain(n);
+        bracket(from, to, b.oxidation, b.oxidation ? levels.up++ : levels.down++, label, box);
+        description.push(`${texts.change(b.element, b.from, b.to)}，${label}`.replace('，', language === 'en' ? ', ' : '，'));
+      }
     }
-    rendered.hidden = false;
+    bridgeText.textContent = description.join(texts.separator);
+  }
+
+  function updateFigure() {
+    equationBox.classList.toggle('states', $('show-states').checked);
+    $('bridge-form-label').hidden = !$('show-bridge').checked;
+    drawBridge();
+  }
+
+  // --- The working ---
+
+  function showSteps(answer) {
+    if (!Array.isArray(answer.steps) || answer.steps.length === 0) return;
+    const texts = TEXTS[language];
+    for (const block of answer.steps) {
+      const section = append(stepsBody, 'section', '');
+      section.className = 'method';
+      append(section, 'h3', texts.methods[block.method] || block.method);
+      const list = append(section, 'ol', '');
+      let number = 0;
+      for (const line of block.lines || []) {
+        const item = append(list, 'li', line.trim());
+        // Indented lines (one equation per element) belong to the step above.
+        if (line.startsWith('  ')) {
+          item.className = 'sub';
+        } else {
+          item.value = ++number;
+        }
+      }
+    }
+    steps.hidden = false;
+  }
+
+  // --- Masses and amounts ---
+
+  let massSource = null;  // { row, kind: 'g' | 'mol', value }
+
+  function round(value) {
+    if (!Number.isFinite(value)) return '';
+    if (value === 0) return '0';
+    const digits = Math.abs(value) >= 1 ? 4 : 3;
+    let text = Number(value.toPrecision(Math.max(digits, Math.ceil(Math.log10(Math.abs(value))) + 2))).toString();
+    if (text.includes('e')) text = value.toPrecision(3);
+    return text;
+  }
+
+  function massRows(answer) {
+    return ($('iupac').checked ? answer.masses_iupac : answer.masses) || [];
+  }
+
+  function showMasses(answer) {
+    massBody.replaceChildren();
+    const rows = massRows(answer);
+    if (!Array.isArray(rows) || rows.length === 0) return;
+    const texts = TEXTS[language];
+    rows.forEach((row, index) => {
+      const tr = append(massBody, 'tr', '');
+      const name = append(tr, 'th', '');
+      name.scope = 'row';
+      const term = (answer.terms || [])[row.index];
+      // The formula alone: no state or mark.
+      const formula = term && typeof term.read_as === 'string'
+        ? term.read_as.replace(/\s*[↑↓]$/, '').replace(/\s*\((s|l|g|aq|稀|浓)\)$/, '') : row.term;
+      renderFormula(name, formula, -1, []);
+      append(tr, 'td', row.relative_mass === null ? texts.noMass : String(row.relative_mass));
+      const coefficient = String(row.coefficient);
+      append(tr, 'td', row.total === null ? texts.noMass
+        : (coefficient === '1' ? '' : `${coefficient}×${row.relative_mass} = `) + String(row.total));
+      for (const kind of ['g', 'mol']) {
+        const cell = append(tr, 'td', '');
+        const input = append(cell, 'input', '');
+        input.type = 'text';
+        input.inputMode = 'decimal';
+        input.className = 'amount';
+        input.dataset.row = String(index);
+        input.dataset.kind = kind;
+        input.setAttribute('aria-label', kind === 'g' ? texts.gramsOf(row.term) : texts.molesOf(row.term));
+        if (kind === 'g' && row.relative_mass === null) input.disabled = true;
+        input.addEventListener('input', () => {
+          const value = Number(input.value.replace(',', '.'));
+          massSource = input.value.trim() && Number.isFinite(value) ? { row: index, kind, value } : null;
+          fillMasses(input);
+        });
+      }
+    });
+    massBox.hidden = false;
+    fillMasses(null);
+  }
+
+  function fillMasses(typedInto) {
+    const rows = lastAnswer ? massRows(lastAnswer) : [];
+    const inputs = massBody.querySelectorAll('input.amount');
+    let moles = null;
+    if (massSource && rows[massSource.row]) {
+      const source = rows[massSource.row];
+      const perCoefficient = massSource.kind === 'mol' ? massSource.value
+        : massSource.value / Number(source.relative_mass);
+      moles = perCoefficient / Number(source.coefficient);
+    }
+    for (const input of inputs) {
+      if (input === typedInto) continue;
+      const row = rows[Number(input.dataset.row)];
+      if (moles === null || !row) {
+        if (!massSource || Number(input.dataset.row) !== massSource.row || input.dataset.kind !== massSource.kind) input.value = '';
+        continue;
+      }
+      const n = moles * Number(row.coefficient);
+      const isSource = Number(input.dataset.row) === massSource.row && input.dataset.kind === massSource.kind;
+      if (isSource) continue;
+      input.value = input.dataset.kind === 'mol' ? round(n)
+        : row.relative_mass === null ? '' : round(n * Number(row.relative_mass));
+    }
+  }
+
+  // --- Check mode ---
+
+  function showVerdict(answer) {
+    if (!$('check-mode').checked || !answer.check) return false;
+    verdictBox.hidden = false;
+    verdict.textContent = answer.check_text || answer.check.verdict;
+    verdict.dataset.verdict = answer.check.verdict;
+    $('reveal').hidden = answer.check.verdict === 'correct' || answer.check.verdict === 'unreadable';
+    answerSection.hidden = answer.check.verdict !== 'correct';
+    return true;
   }
 
   // The equation as typed with the character at the 1-based column marked.
@@ -215,6 +550,9 @@
     showRendering(answer);
     showMarked(answer);
     showExplanation(answer);
+    showSteps(answer);
+    showMasses(answer);
+    showVerdict(answer);
   }
 
   // --- Balancing and the address ---
@@ -225,7 +563,9 @@
     try {
       // Bytes with a length, so that a NUL in the text does not cut it short.
       const bytes = new TextEncoder().encode(equation);
-      answer = JSON.parse(balanceJson(bytes, bytes.length, language === 'en' ? 1 : 0, 0));
+      const medium = ['', 'acid', 'base', 'neutral'].indexOf($('medium').value);
+      answer = JSON.parse(balanceJson(bytes, bytes.length, language === 'en' ? 1 : 0,
+                                      Math.max(medium, 0)));
     } catch (e) {
       answer = { code: -1 };
     }
@@ -304,6 +644,36 @@
     balance();
   });
   $('reset').addEventListener('click', reset);
+  for (const id of ['show-states', 'show-bridge', 'bridge-form']) {
+    $(id).addEventListener('change', updateFigure);
+  }
+  $('iupac').addEventListener('change', () => {
+    if (lastAnswer) showMasses(lastAnswer);
+  });
+  $('medium').addEventListener('change', () => {
+    if (input.value) balance();
+  });
+  $('check-mode').addEventListener('change', () => {
+    if (input.value) balance();
+  });
+  $('reveal').addEventListener('click', () => {
+    answerSection.hidden = false;
+    $('reveal').hidden = true;
+    updateFigure();
+  });
+  // A printed page shows the working unfolded.
+  let openForPrint = false;
+  window.addEventListener('beforeprint', () => {
+    openForPrint = !steps.open;
+    steps.open = true;
+  });
+  window.addEventListener('afterprint', () => {
+    if (openForPrint) steps.open = false;
+  });
+  // The brackets follow the symbols when the layout changes.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(() => { if (!figure.hidden) drawBridge(); }).observe(equationBox);
+  }
   copyButton.addEventListener('click', copyResult);
   $('lang').addEventListener('click', () => {
     language = language === 'en' ? 'zh' : 'en';
@@ -347,7 +717,7 @@
     return;
   }
   createVarnex().then((module) => {
-    balanceJson = module.cwrap('varnex_balance_json', 'string',
+    balanceJson = module.cwrap('varnex_teach_json', 'string',
                                ['array', 'number', 'number', 'number']);
     if (pending !== null) {
       pending = null;

@@ -4,11 +4,21 @@
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "chemistry/bridge.h"
+#include "chemistry/completion.h"
 #include "chemistry/formula_info.h"
+#include "chemistry/masses.h"
+#include "chemistry/redox.h"
 #include "chemistry/report.h"
+#include "chemistry/steps.h"
+#include "chemistry/teaching_json.h"
+#include "chemistry/verdict.h"
+#include "notation/answer_json.h"
+#include "notation/json_answer.h"
 
 namespace {
 
@@ -70,6 +80,57 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_formula_json(const char* formula, int le
         varnex::chemistry::DescribeFormula(TextOf(formula, length)), LanguageOf(english));
   } catch (const std::exception&) {
     g_answer = kFailure;
+  }
+  return g_answer.c_str();
+}
+
+// The answer with everything the page's teaching views show: oxidation
+// states and the redox analysis, "steps", "check" (the verdict on typed
+// coefficients), "masses" and "masses_iupac" (化学方程式计算) and "bridge"
+// (the electron-transfer diagram). medium: 0 none, 1 acid, 2 base,
+// 3 neutral, completing the equation in that medium.
+EMSCRIPTEN_KEEPALIVE const char* varnex_teach_json(const char* equation, int length, int english,
+                                                   int medium) {
+  namespace chemistry = varnex::chemistry;
+  using varnex::notation::Language;
+  const std::string_view text(equation, length > 0 ? size_t(length) : 0);
+  const Language language = english ? Language::kEnglish : Language::kChinese;
+  try {
+    chemistry::Completion completion;
+    varnex::notation::Answer answer;
+    std::vector<bool> added;
+    if (medium >= 1 && medium <= 3) {
+      static constexpr chemistry::Medium kMedia[] = {
+          chemistry::Medium::kAcid, chemistry::Medium::kBase, chemistry::Medium::kNeutral};
+      completion = chemistry::Complete(text, kMedia[medium - 1]);
+      answer = completion.answer;
+      added = completion.added;
+    } else {
+      answer = varnex::notation::BalanceNotation(text, false);
+      chemistry::ApplyDeterminedBalancing(&answer);
+    }
+    g_answer = chemistry::ChemistryJson(answer, language, added);
+    const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
+    chemistry::AddJsonField("check", chemistry::CheckJson(check), &g_answer);
+    chemistry::AddJsonField("check_text",
+                            nlohmann::json(chemistry::VerdictText(check, answer, language))
+                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                            &g_answer);
+    if (answer.code == 0) {
+      chemistry::AddJsonField("steps", chemistry::StepsJson(chemistry::Steps(answer, language)),
+                              &g_answer);
+      chemistry::AddJsonField(
+          "masses",
+          chemistry::MassesJson(answer, chemistry::Masses(answer, chemistry::MassTable::kTextbook)),
+          &g_answer);
+      chemistry::AddJsonField(
+          "masses_iupac",
+          chemistry::MassesJson(answer, chemistry::Masses(answer, chemistry::MassTable::kIupac)),
+          &g_answer);
+      chemistry::AddJsonField("bridge", chemistry::BridgeJson(answer), &g_answer);
+    }
+  } catch (const std::exception&) {
+    g_answer = R"({"code":-1})";
   }
   return g_answer.c_str();
 }

@@ -357,7 +357,8 @@ TEST(CliProgram, TextbookNotation) {
        "  Electrons transferred: 4\n"
        "This chemical equation is wrong and cannot be balanced; check it\n"
        "  O2 balances only on the other side of the arrow: it belongs on the left.\n",
-       "",
+       "varnex-cli: 2H2 + 2O2 -> 2H2O: the typed coefficients are wrong: not balanced: O 4 on "
+       "the left, 2 on the right\n",
        1},
       // --strict: the strict grammar, where spaces are illegal and nothing passes through.
       {{"--strict"}, "H2 + O2 = H2O\n\n", "方程式中存在有非法字符\n方程式不能为空\n", "", 1},
@@ -396,6 +397,107 @@ TEST(CliProgram, JsonIsBalanceToJson) {
       EXPECT_EQ(run.out, expected) << (strict ? "strict" : "textbook");
     }
   }
+}
+
+// A worksheet as a teacher hands it in: a comment and a blank line kept, one
+// verdict per line, the summary last; the status says the worst verdict.
+TEST(CliProgram, CheckMarksAWorksheet) {
+  const std::string sheet =
+      "\xEF\xBB\xBF# 第一单元\n"
+      "\n"
+      "C + O2 = CO2\n"
+      "4H2 + 2O2 = 4H2O\n"
+      "Fe + O2 = Fe2O3\n"
+      "MnO4^- + Fe^2+ + 8H^+ = Mn^2+ + Fe^3+ + 4H2O\n"
+      "H2(g) + 1/2O2(g) = H2O(l)  ΔH = -285.8 kJ/mol\n";
+  const RunResult zh = RunCli({"--check"}, sheet);
+  EXPECT_EQ(zh.out,
+            "\xEF\xBB\xBF# 第一单元\n"
+            "\n"
+            "C + O2 = CO2  ✓ 正确\n"
+            "4H2 + 2O2 = 4H2O  ✗ 已配平，但系数不是最简整数比（各系数都能被 2 整除）\n"
+            "Fe + O2 = Fe2O3  ✗ 未配平：Fe 左边 1，右边 2；O 左边 2，右边 3\n"
+            "MnO4^- + Fe^2+ + 8H^+ = Mn^2+ + Fe^3+ + 4H2O  ✗ 未配平：电荷 左边 +9，右边 +5\n"
+            "H2(g) + 1/2O2(g) = H2O(l)  ΔH = -285.8 kJ/mol  ✓ 正确\n"
+            "2/5 正确\n");
+  EXPECT_EQ(zh.status, 1);
+  EXPECT_EQ(zh.err, "");
+
+  static const struct {
+    Args args;
+    std::string input;
+    std::string last;
+    int status;
+  } statuses[] = {
+      {{"--check", "--lang", "en"}, "C + O2 = CO2\n2H2 + O2 = 2H2O\n", "2/2 correct\n", 0},
+      {{"--check", "--lang", "en", "H2 + O2 = 2H2O"}, "", "0/1 correct\n", 1},
+      // A line that cannot be read is counted and makes the status 2.
+      {{"--check"}, "C + O2 = CO2\nXx + O2 = XxO\n", "1/2 正确\n", 2},
+  };
+  for (const auto& c : statuses) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult run = RunCli(c.args, c.input);
+    ASSERT_GE(run.out.size(), c.last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - c.last.size()), c.last) << run.out;
+    EXPECT_EQ(run.status, c.status);
+  }
+
+  // JSON: the answer's object with "check"; the summary its own object.
+  const RunResult json = RunCli({"--check", "--json"}, "# a\nMnO4^- + Fe^2+ = Mn^2+ + Fe^3+\n");
+  std::istringstream lines(json.out);
+  std::string line;
+  std::vector<nlohmann::json> objects;
+  while (std::getline(lines, line)) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[0]["skipped"], true);
+  EXPECT_EQ(objects[1]["check"]["verdict"], "unbalanced");
+  EXPECT_EQ(objects[1]["check"]["off"], nlohmann::json::parse(R"(["O","charge"])"));
+  EXPECT_EQ(objects[2]["summary"], nlohmann::json::parse(R"({"correct":0,"total":1})"));
+}
+
+// Plain output replaces wrong typed coefficients; standard error says so, in
+// the chosen language. Right ones, or none typed, pass without a word.
+TEST(CliProgram, SaysWhenTypedCoefficientsWereWrong) {
+  static const struct {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {{"H2 + O2 = 2H2O"},
+       "varnex-cli: H2 + O2 = 2H2O：所写的系数有误：未配平：H 左边 2，右边 4\n"},
+      {{"--lang", "en", "4H2 + 2O2 = 4H2O"},
+       "varnex-cli: 4H2 + 2O2 = 4H2O: the typed coefficients are wrong: balanced, but not in "
+       "lowest terms (every coefficient divides by 2)\n"},
+      {{"2H2 + O2 = 2H2O"}, ""},
+      {{"H2 + O2 = H2O"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult run = RunCli(c.args);
+    EXPECT_EQ(run.out, "2H2 + O2 = 2H2O\n");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+// --steps: the working after the answer, plain and in JSON.
+TEST(CliProgram, StepsFollowTheAnswer) {
+  const RunResult plain = RunCli({"--steps", "--lang", "en", "H2 + O2 = H2O"});
+  EXPECT_EQ(plain.out.substr(0, plain.out.find('\n') + 1), "2H2 + O2 = 2H2O\n");
+  EXPECT_NE(plain.out.find("  Algebraic method:\n    Let the coefficients be a to c"),
+            std::string::npos)
+      << plain.out;
+  EXPECT_NE(plain.out.find("    The balanced equation: 2H₂ + O₂ = 2H₂O\n"), std::string::npos);
+
+  const RunResult json = RunCli({"--steps", "--json", "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O"});
+  const nlohmann::json answer = nlohmann::json::parse(json.out);
+  ASSERT_TRUE(answer["steps"].is_array());
+  EXPECT_EQ(answer["steps"][0]["method"], "algebraic");
+  EXPECT_EQ(answer["steps"][0]["lines"].back(),
+            "配平的化学方程式：2KMnO₄ + 16HCl = 2KCl + 2MnCl₂ + 5Cl₂ + 8H₂O");
+  // No balancing, no working.
+  const RunResult none = RunCli({"--steps", "--json", "H2O = H2O2"});
+  EXPECT_FALSE(nlohmann::json::parse(none.out).contains("steps") &&
+               !nlohmann::json::parse(none.out)["steps"].empty());
 }
 
 }  // namespace textbook

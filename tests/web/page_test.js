@@ -74,6 +74,19 @@ function cliAnswers(equations, language) {
   return lines.map((line) => JSON.parse(line));
 }
 
+// Unicode sub- and superscript digits and signs as plain characters, as the
+// page's <sub> and <sup> hold them.
+function plainScripts(text) {
+  if (typeof text !== 'string') return text;
+  return Array.from(text).map((c) => {
+    const sub = '₀₁₂₃₄₅₆₇₈₉'.indexOf(c);
+    if (sub >= 0) return String(sub);
+    const sup = '⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻'.indexOf(c);
+    if (sup >= 0) return '0123456789+−'[sup];
+    return c;
+  }).join('');
+}
+
 async function axeViolations(page) {
   await page.evaluate(axe.source);
   const report = await page.evaluate(() => window.axe.run(document));
@@ -115,16 +128,19 @@ describe('balancing', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await readResult(page), { text: 'Ca(OH)2+2HCl=CaCl2+2H2O', code: '0' });
     // The rendering shows counts lowered and charges raised.
-    const rendered = () => page.$eval('#rendered', (node) => node.textContent);
-    assert.equal(await rendered(), 'Ca(OH)₂ + 2HCl = CaCl₂ + 2H₂O');
+    // The rendering sets counts as subscripts and charges as superscripts.
+    const rendered = () => page.$eval('#rendered', (node) => [...node.childNodes].map(
+      (n) => n.innerHTML.replace(/<span[^>]*>|<\/span>/g, '')).join(''));
+    assert.equal(await rendered(), 'Ca(OH)<sub>2</sub> + 2HCl = CaCl<sub>2</sub> + 2H<sub>2</sub>O');
     assert.deepEqual(await balanceByClick(page, 'MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O'),
                      { text: 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O', code: '0' });
-    assert.equal(await rendered(), 'MnO₄⁻ + 5Fe²⁺ + 8H⁺ = Mn²⁺ + 5Fe³⁺ + 4H₂O');
+    assert.equal(await rendered(), 'MnO<sub>4</sub><sup>−</sup> + 5Fe<sup>2+</sup> + 8H<sup>+</sup> = ' +
+                 'Mn<sup>2+</sup> + 5Fe<sup>3+</sup> + 4H<sub>2</sub>O');
 
     await page.click('#reset');
     assert.equal(await page.$eval('#equation', (input) => input.value), '');
     assert.deepEqual(await readResult(page), { text: '', code: null });
-    assert.equal(await page.$eval('#rendered', (node) => node.hidden), true);
+    assert.equal(await page.$eval('#figure', (node) => node.hidden), true);
     assert.deepEqual(seen.errors, []);
     await context.close();
   });
@@ -287,7 +303,8 @@ describe('the page', () => {
     await page.keyboard.press('Space');
     assert.equal((await readResult(page)).text, '');
     assert.equal((await focusOf()).id, 'equation');
-    for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+    // Balance, Reset, the medium and the check-mode switch come first.
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('Tab');
     const example = await focusOf();
     assert.equal(example.id, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
     assert.ok(example.outline);
@@ -465,7 +482,7 @@ describe('the same answers as varnex-cli --json', () => {
     const rendered = document.getElementById('rendered');
     const explanation = document.getElementById('explanation');
     return JSON.parse(JSON.stringify({
-      display: rendered.hidden ? undefined : rendered.textContent,
+      display: document.getElementById('figure').hidden ? undefined : rendered.textContent,
       explanation: explanation.hidden ? undefined
         : [...explanation.querySelectorAll('p')].map((p) => p.textContent).join('\n'),
     }));
@@ -485,11 +502,183 @@ describe('the same answers as varnex-cli --json', () => {
           code: String(want.code),
         }, label);
         // Through JSON, so that a field the answer lacks is absent on both sides.
-        const details = JSON.parse(JSON.stringify({ display: want.display,
+        // The page sets Unicode sub- and superscripts as <sub> and <sup>.
+        const details = JSON.parse(JSON.stringify({ display: plainScripts(want.display),
                                                     explanation: want.explanation }));
         assert.deepEqual(await shownDetails(page), details, label);
       }
       await context.close();
     });
   }
+});
+
+describe('the teaching views', () => {
+  // Balances equation with the given medium and check mode, and waits for
+  // the answer.
+  async function show(page, equation, { medium = '', check = false } = {}) {
+    await page.select('#medium', medium);
+    const checked = await page.$eval('#check-mode', (box) => box.checked);
+    if (checked !== check) await page.click('#check-mode');
+    return balanceByClick(page, equation);
+  }
+
+  // Each bracket's two ends against the centres of the element symbols it
+  // names: within 1.5 px horizontally, above (or below) the symbol.
+  const bracketEnds = (page) => page.evaluate(() => {
+    const svg = document.getElementById('bridge');
+    const box = document.getElementById('equation-box').getBoundingClientRect();
+    // Drawn, not merely in the document.
+    if (getComputedStyle(svg).display === 'none') return [];
+    return [...svg.querySelectorAll('g')].map((g) => {
+      const d = g.querySelector('path').getAttribute('d');
+      const numbers = d.match(/-?[\d.]+/g).map(Number);  // Mx1,y1 Vy Hx2 Vy2
+      const [x1, y1, , x2, y2] = numbers;
+      const symbol = (key) => {
+        const [term, el] = key.split(':');
+        const span = document.querySelector(`#equation-box .el[data-term="${term}"][data-el="${el}"]`);
+        const r = span.getBoundingClientRect();
+        return { x: r.left + r.width / 2 - box.left, top: r.top - box.top, bottom: r.bottom - box.top,
+                 el, term: Number(term) };
+      };
+      return { up: g.classList.contains('up'), x1, y1, x2, y2, from: symbol(g.dataset.from),
+               to: symbol(g.dataset.to), label: g.querySelector('text').textContent };
+    });
+  });
+
+  function assertBracketsOnSymbols(ends, label) {
+    assert.ok(ends.length > 0, `no bracket ${label}`);
+    for (const e of ends) {
+      assert.ok(Math.abs(e.x1 - e.from.x) <= 1.5, `${label}: starts at ${e.x1}, ${e.from.el} at ${e.from.x}`);
+      assert.ok(Math.abs(e.x2 - e.to.x) <= 1.5, `${label}: ends at ${e.x2}, ${e.to.el} at ${e.to.x}`);
+      if (e.up) {
+        assert.ok(e.y1 <= e.from.top && e.y1 >= e.from.top - 6, `${label}: starts above ${e.from.el}`);
+        assert.ok(e.y2 <= e.to.top && e.y2 >= e.to.top - 6, `${label}: ends above ${e.to.el}`);
+      } else {
+        assert.ok(e.y1 >= e.from.bottom && e.y1 <= e.from.bottom + 6, `${label}: starts below ${e.from.el}`);
+        assert.ok(e.y2 >= e.to.bottom && e.y2 <= e.to.bottom + 6, `${label}: ends below ${e.to.el}`);
+      }
+    }
+  }
+
+  // The 双线桥: which element of which term each bracket joins, and its label.
+  const bridges = [
+    { equation: 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O',
+      want: [{ up: true, from: '1:Cl', to: '4:Cl', label: '失去 10×e⁻，化合价升高，被氧化' },
+             { up: false, from: '0:Mn', to: '3:Mn', label: '得到 2×5e⁻，化合价降低，被还原' }] },
+    { equation: 'Cu + HNO3 = Cu(NO3)2 + NO + H2O',
+      want: [{ up: true, from: '0:Cu', to: '2:Cu', label: '失去 3×2e⁻，化合价升高，被氧化' },
+             { up: false, from: '1:N', to: '3:N', label: '得到 2×3e⁻，化合价降低，被还原' }] },
+    { equation: 'KClO3 + HCl = KCl + Cl2 + H2O',
+      want: [{ up: true, from: '1:Cl', to: '3:Cl', label: '失去 5×e⁻，化合价升高，被氧化' },
+             { up: false, from: '0:Cl', to: '3:Cl', label: '得到 5e⁻，化合价降低，被还原' }] },
+  ];
+  for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+    it(`draws the electron-transfer brackets over the right symbols (${name})`, async () => {
+      const { page, context, seen } = await openPage('', viewport);
+      for (const b of bridges) {
+        await show(page, b.equation);
+        if (!(await page.$eval('#show-bridge', (box) => box.checked))) await page.click('#show-bridge');
+        const ends = await bracketEnds(page);
+        assertBracketsOnSymbols(ends, b.equation);
+        assert.deepEqual(ends.map((e) => ({ up: e.up, from: `${e.from.term}:${e.from.el}`,
+                                            to: `${e.to.term}:${e.to.el}`, label: e.label })),
+                         b.want, b.equation);
+      }
+      await page.screenshot({ path: path.join(shots, `web-bridge-${name}.png`), fullPage: true });
+      // The 单线桥: one arrow from the reducing to the oxidising element, with
+      // the total electrons.
+      await page.select('#bridge-form', 'single');
+      await show(page, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
+      const single = await bracketEnds(page);
+      assertBracketsOnSymbols(single, 'single');
+      assert.deepEqual(single.map((e) => [`${e.from.term}:${e.from.el}`, `${e.to.term}:${e.to.el}`, e.label]),
+                       [['1:Cl', '0:Mn', '10e⁻']]);
+      // Oxidation states above the elements.
+      await page.click('#show-states');
+      const states = await page.$$eval('#equation-box.states .el[data-state]',
+                                       (spans) => spans.map((s) => `${s.dataset.el}${s.dataset.state}`));
+      assert.deepEqual(states.slice(0, 5), ['K+1', 'Mn+7', 'O-2', 'H+1', 'Cl-1']);
+      await page.screenshot({ path: path.join(shots, `web-single-bridge-${name}.png`), fullPage: true });
+      assert.deepEqual(seen.errors, []);
+      assert.deepEqual(seen.requests.filter((u) => !u.startsWith('file:')), []);
+      // axe-core reads the style sheet itself, which the page's policy refuses
+      // with a console error: checked last.
+      assert.deepEqual(await axeViolations(page), []);
+      await context.close();
+    });
+  }
+
+  it('shows the working folded, ending at the answer', async () => {
+    const { page, context } = await openPage();
+    await show(page, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
+    assert.equal(await page.$eval('#steps', (d) => d.open), false);
+    await page.click('#steps summary');
+    const working = await page.$$eval('#steps li', (items) => items.map((li) => li.textContent));
+    assert.equal(working.at(-1), '配平的化学方程式：2KMnO₄ + 16HCl = 2KCl + 2MnCl₂ + 5Cl₂ + 8H₂O');
+    assert.ok(working.includes('由 Cl 的方程得 e = 5/2'));
+    await page.screenshot({ path: path.join(shots, 'web-steps-desktop.png'), fullPage: true });
+    await context.close();
+  });
+
+  it('fills the mass table as the command line computes it', async () => {
+    const equation = '2KMnO4 = K2MnO4 + MnO2 + O2';
+    const cliRun = spawnSync(cli, ['--json', '--masses', '--given', 'KMnO4=31.6g', equation],
+                             { encoding: 'utf8' });
+    const cliMasses = JSON.parse(cliRun.stdout).masses;
+    const { page, context } = await openPage('', PHONE);
+    await show(page, equation);
+    const table = () => page.$$eval('#masses tbody tr', (rows) => rows.map((row) => ({
+      mr: row.cells[1].textContent,
+      total: row.cells[2].textContent,
+      g: row.querySelector('input[data-kind="g"]').value,
+      mol: row.querySelector('input[data-kind="mol"]').value,
+    })));
+    assert.deepEqual((await table()).map((r) => [r.mr, r.total.split('= ').at(-1)]),
+                     cliMasses.map((m) => [String(m.relative_mass), String(m.total)]));
+    await page.type('#masses tbody tr:first-child input[data-kind="g"]', '31.6');
+    const filled = await table();
+    assert.deepEqual(filled.slice(1).map((r) => [Number(r.g), Number(r.mol)]),
+                     cliMasses.slice(1).map((m) => [m.grams, m.moles]));
+    assert.equal(filled[0].mol, '0.2');
+    await page.screenshot({ path: path.join(shots, 'web-masses-phone.png'), fullPage: true });
+    // IUPAC masses on the switch.
+    await page.click('#iupac');
+    assert.equal((await table())[0].mr, '158.032');
+    await context.close();
+  });
+
+  it('checks typed coefficients without showing the answer until asked', async () => {
+    const { page, context } = await openPage();
+    const cases = [
+      ['C + O2 = CO2', 'correct', '正确'],
+      ['4H2 + 2O2 = 4H2O', 'not_lowest', '已配平，但系数不是最简整数比（各系数都能被 2 整除）'],
+      ['H2 + O2 = 2H2O', 'unbalanced', '未配平：H 左边 2，右边 4'],
+      ['MnO4^- + Fe^2+ + 8H^+ = Mn^2+ + Fe^3+ + 4H2O', 'unbalanced', '未配平：电荷 左边 +9，右边 +5'],
+    ];
+    for (const [equation, verdict, text] of cases) {
+      await show(page, equation, { check: true });
+      const shown = await page.evaluate(() => ({
+        verdict: document.getElementById('verdict').dataset.verdict,
+        text: document.getElementById('verdict').textContent,
+        answerHidden: document.getElementById('answer').hidden,
+      }));
+      assert.deepEqual(shown, { verdict, text, answerHidden: verdict !== 'correct' }, equation);
+    }
+    await page.screenshot({ path: path.join(shots, 'web-check-desktop.png'), fullPage: true });
+    await page.click('#reveal');
+    assert.equal(await page.$eval('#answer', (a) => a.hidden), false);
+    assert.equal((await readResult(page)).text, 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O');
+    assert.deepEqual(await axeViolations(page), []);
+    await context.close();
+  });
+
+  it('completes an equation in the chosen medium', async () => {
+    const { page, context } = await openPage();
+    const shown = await show(page, 'MnO4^- + Fe^2+ = Mn^2+ + Fe^3+', { medium: 'acid' });
+    assert.equal(shown.code, '0');
+    const added = await page.$$eval('#rendered .term.added', (terms) => terms.map((t) => t.textContent));
+    assert.deepEqual(added, ['8H+', '4H2O']);
+    await page.screenshot({ path: path.join(shots, 'web-medium-desktop.png'), fullPage: true });
+    await context.close();
+  });
 });
