@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/balancings.h"
+#include "solver/balancings.h"
 
 using namespace varnex;
 

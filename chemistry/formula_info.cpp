@@ -1,7 +1,7 @@
 #include "chemistry/formula_info.h"
 
 #include "chemistry/elements.h"
-#include "notation/decimal.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -48,7 +48,7 @@ std::string MassText(const BigRational& mass) {
   // Not a finite decimal within 8 places: rounded to 8.
   BigInt digits = Numerator(m) / Denominator(m);
   if (Denominator(m) != 1 && 2 * (Numerator(m) % Denominator(m)) >= Denominator(m)) digits += 1;
-  std::string s = notation::Decimal(digits);
+  std::string s = Decimal(digits);
   if (places == 0) return s;
   while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
   s.insert(s.end() - places, '.');

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chemistry/formula_info.h"
-#include "notation/decimal.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -134,7 +134,7 @@ std::string MassesJson(const notation::Answer& answer, const MassReport& report)
     nlohmann::ordered_json t;
     t["term"] = std::string(r.Formula(r.terms[i]));
     t["index"] = i;
-    t["coefficient"] = nlohmann::ordered_json::parse(notation::Decimal(answer.coefficients[i]));
+    t["coefficient"] = nlohmann::ordered_json::parse(Decimal(answer.coefficients[i]));
     t["relative_mass"] = number(m.mass);
     t["total"] = number(m.total);
     if (m.moles) {
@@ -166,7 +166,7 @@ std::vector<std::string> MassLines(const notation::Answer& answer, const MassRep
       known = false;
       break;
     }
-    const std::string c = notation::Decimal(answer.coefficients[i]);
+    const std::string c = Decimal(answer.coefficients[i]);
     products += separator + (c == "1" ? "" : c + "\u00d7") + Text(*m.mass);
     totals += separator + Text(*m.total);
     (r.terms[i].right ? right : left) += *m.total;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/exact_number.h"
 #include "notation/answer.h"
 #include "notation/json_answer.h"
+#include "solver/exact_number.h"
 
 namespace varnex::chemistry {
 

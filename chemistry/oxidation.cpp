@@ -5,8 +5,8 @@
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -414,10 +414,10 @@ std::string StateText(const BigRational& state) {
   if (state == 0) return "0";
   std::string out = state > 0 ? "+" : "-";
   const BigRational m = state > 0 ? state : BigRational(-state);
-  out += notation::Decimal(Numerator(m));
+  out += Decimal(Numerator(m));
   if (Denominator(m) != 1) {
     out += '/';
-    out += notation::Decimal(Denominator(m));
+    out += Decimal(Denominator(m));
   }
   return out;
 }

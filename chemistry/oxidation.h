@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/exact_number.h"
 #include "notation/reading.h"
+#include "solver/exact_number.h"
 
 namespace varnex::chemistry {
 

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "chemistry/elements.h"
-#include "engine/balancings.h"
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
+#include "solver/balancings.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -105,7 +105,7 @@ std::string HalfText(const std::vector<HalfTerm>& terms) {
     std::string& side = t.coefficient > 0 ? left : right;
     const BigInt c = t.coefficient > 0 ? t.coefficient : BigInt(-t.coefficient);
     if (!side.empty()) side += " + ";
-    if (c != 1) side += notation::Decimal(c);
+    if (c != 1) side += Decimal(c);
     side += t.text;
   }
   return left + " = " + right;
@@ -257,7 +257,7 @@ std::string RebuildEquation(const Reading& r, const std::vector<BigInt>& coeffic
   for (size_t i = 0; i < r.terms.size(); ++i) {
     const Term& t = r.terms[i];
     out.append(r.text.substr(from, t.begin - from));
-    if (coefficients[i] > 1) out += notation::Decimal(coefficients[i]);
+    if (coefficients[i] > 1) out += Decimal(coefficients[i]);
     from = t.textBegin;
   }
   out.append(r.text.substr(from, r.terms.back().textEnd - from));

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "chemistry/oxidation.h"
-#include "engine/exact_number.h"
 #include "notation/answer.h"
 #include "notation/reading.h"
+#include "solver/exact_number.h"
 
 namespace varnex::chemistry {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "chemistry/elements.h"
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -73,7 +73,7 @@ std::string Changes(const RedoxAnalysis& a, bool up, const char* separator) {
 }
 
 std::string DecimalOf(const BigRational& v) {
-  return Denominator(v) == 1 ? notation::Decimal(Numerator(v)) : StateText(v).substr(v > 0 ? 1 : 0);
+  return Denominator(v) == 1 ? Decimal(Numerator(v)) : StateText(v).substr(v > 0 ? 1 : 0);
 }
 
 bool Analysable(const notation::Answer& a) {

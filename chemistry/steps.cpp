@@ -3,10 +3,10 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include "chemistry/verdict.h"
-#include "engine/balancings.h"
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
-#include "notation/rank.h"
+#include "solver/balancings.h"
+#include "solver/decimal.h"
+#include "solver/rank.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -162,7 +162,7 @@ std::vector<int> FreeColumns(const Balancings& basis, const std::vector<int>& or
         sub.counts.push_back(fits ? static_cast<int64_t>(v) : 0);
       }
     }
-    if (fits && notation::NullSpaceDimension(sub) == 0) chosen = std::move(trial);
+    if (fits && NullSpaceDimension(sub) == 0) chosen = std::move(trial);
   }
   return chosen;
 }
@@ -303,10 +303,10 @@ StepBlock AlgebraicSteps(const notation::Answer& answer, Language language) {
   for (int i = 0; i < n; ++i) {
     const Rational v = value[size_t(i)] * lcm;
     whole.push_back(boost::multiprecision::numerator(v));
-    listed.push_back(Unknown(i) + " = " + notation::Decimal(whole.back()));
+    listed.push_back(Unknown(i) + " = " + Decimal(whole.back()));
   }
   if (lcm > 1) {
-    const std::string l = notation::Decimal(lcm);
+    const std::string l = Decimal(lcm);
     lines.push_back(
         en ? "Multiply every coefficient by " + l +
                  " (the least common multiple of the denominators): " + Join(listed, language)
@@ -328,19 +328,18 @@ StepBlock AlgebraicSteps(const notation::Answer& answer, Language language) {
   }
   if (multiple) {
     for (BigInt& w : whole) w *= factor;
-    lines.push_back(en ? "The answer keeps a common factor of " + notation::Decimal(factor) +
+    lines.push_back(en ? "The answer keeps a common factor of " + Decimal(factor) +
                              "; multiplied by it: the coefficients are " +
                              [&] {
                                std::vector<std::string> s;
-                               for (const BigInt& w : whole) s.push_back(notation::Decimal(w));
+                               for (const BigInt& w : whole) s.push_back(Decimal(w));
                                return Join(s, language);
                              }()
-                       : "答案保留了公因数 " + notation::Decimal(factor) + "，乘以它得各系数 " +
-                             [&] {
-                               std::vector<std::string> s;
-                               for (const BigInt& w : whole) s.push_back(notation::Decimal(w));
-                               return Join(s, language);
-                             }());
+                       : "答案保留了公因数 " + Decimal(factor) + "，乘以它得各系数 " + [&] {
+                           std::vector<std::string> s;
+                           for (const BigInt& w : whole) s.push_back(Decimal(w));
+                           return Join(s, language);
+                         }());
   }
 
   // 6. The check, worked out from the coefficients found, and the equation.

@@ -1,8 +1,8 @@
 #include "chemistry/verdict.h"
 
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -25,7 +25,7 @@ std::string Amount(const Rational& v, bool charge) {
 std::string RationalText(const Rational& v) {
   const BigInt n = boost::multiprecision::numerator(v);
   const BigInt d = boost::multiprecision::denominator(v);
-  return d == 1 ? notation::Decimal(n) : notation::Decimal(n) + "/" + notation::Decimal(d);
+  return d == 1 ? Decimal(n) : Decimal(n) + "/" + Decimal(d);
 }
 
 TypedCheck CheckTypedCoefficients(const notation::Answer& answer) {
@@ -111,7 +111,7 @@ std::string VerdictText(const TypedCheck& check, const notation::Answer& answer,
       std::string s =
           Pick(language, "已配平，但系数不是最简整数比", "balanced, but not in lowest terms");
       if (check.factor > 1) {
-        const std::string f = notation::Decimal(check.factor);
+        const std::string f = Decimal(check.factor);
         s += language == Language::kEnglish ? " (every coefficient divides by " + f + ")"
                                             : "（各系数都能被 " + f + " 整除）";
       } else {

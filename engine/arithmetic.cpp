@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/chem_equation.h"
-#include "engine/whole_numbers.h"
+#include "solver/whole_numbers.h"
 
 using namespace varnex;
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/exact_number.h"
 #include "engine/limits.h"
+#include "solver/exact_number.h"
 
 class CChemEquation;
 

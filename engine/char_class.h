@@ -1,6 +1,5 @@
-// Character classes and decimal numbers of the engine. Each byte is taken as a signed value, so
-// every byte from 0x80 up (each byte of a Chinese or full-width character)
-// belongs to no class.
+// Character classes and the reading of numbers in the engine. Each byte is taken as a signed value,
+// so every byte from 0x80 up (each byte of a Chinese or full-width character) belongs to no class.
 #pragma once
 
 #include <cstdint>
@@ -35,20 +34,6 @@ inline bool SameSymbol(const char* a, const char* b) {
     if (a[i] == '\0') return true;
   }
   return true;
-}
-
-// Writes a non-negative value in decimal, without leading zeros, with its NUL;
-// returns the number of digits. out needs room for 20 characters.
-inline int WriteDecimal(int64_t value, char* out) {
-  char reversed[20];
-  int n = 0;
-  do {
-    reversed[n++] = char('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
-  out[n] = '\0';
-  return n;
 }
 
 }  // namespace varnex

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/chem_equation.h"
-#include "engine/exact_number.h"
+#include "solver/exact_number.h"
 
 namespace varnex {
 

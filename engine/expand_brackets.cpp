@@ -9,6 +9,7 @@
 
 #include "engine/char_class.h"
 #include "engine/chem_equation.h"
+#include "solver/decimal.h"
 
 using namespace varnex;
 

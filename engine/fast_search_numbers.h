@@ -15,7 +15,7 @@
 
 #include "engine/limits.h"
 #include "engine/search.h"
-#include "engine/whole_numbers.h"
+#include "solver/whole_numbers.h"
 
 namespace varnex::fast {
 

@@ -1,48 +1,22 @@
-// Every balancing of an equation lies in the null space of its signed
-// composition matrix (reactant columns positive, product columns negative).
-// The engine works with that space in pivot form, computed in machine
-// integers by fraction-free elimination; only when a number of the
-// elimination outgrows 64 bits is it computed again in exact fractions.
-// Nothing here allocates on the machine-integer path.
+// The pivot form of an equation's null space (solver/pivot_form.h), made
+// from the matrix the engine's pipeline built.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/chem_equation.h"
+#include "solver/pivot_form.h"
 
 namespace varnex {
 
-// The null space written in terms of some of its coordinates, the pivots:
-// every balancing c satisfies c[j] = sum_i mu[j][i] * c[pivots[i]] / den[j].
-// Pivots are taken greedily in the order given, so a coordinate that follows
-// its pivots in that order depends only on them.
-struct PivotForm {
-  int terms = 0;
-  int dimension = 0;  // independent balancings
-  int pivots[kMaxTerms];
-  int64_t mu[kMaxTerms][kMaxTerms];
-  int64_t den[kMaxTerms];  // positive
-  // mu and den hold the form: every entry fits in 64 bits.
-  bool fits = true;
-  // And every entry needs at most 31 bits, as the fast search requires.
-  bool small = true;
-  // Machine integers overflowed and the exact fractions were used.
-  bool exact = false;
-};
+static_assert(kMaxTerms <= kFormTerms && kMaxElements <= kFormRows,
+              "a pivot form holds every equation the engine reads");
 
 // order lists the coordinates (terms) in the order pivots are chosen.
 void BuildPivotForm(const CChemEquation& eq, int reactants, int terms, int elements,
                     const int* order, PivotForm* form);
 
-// The same form computed in exact fractions only (the fallback of
-// BuildPivotForm, kept callable so that the two can be compared).
+// The same form computed in numbers of any size only, so that the two can be
+// compared.
 void BuildPivotFormExact(const CChemEquation& eq, int reactants, int terms, int elements,
                          const int* order, PivotForm* form);
-
-// The one balancing of a one-dimensional null space as positive whole
-// numbers without a common factor. Returns 1 when it was written, 0 when some
-// coefficient is zero or of the other sign (no positive balancing), -1 when
-// the form does not fit machine integers or a coefficient outgrows them.
-int PositiveLine(const PivotForm& form, Coefficient* coefficients);
 
 }  // namespace varnex

@@ -14,7 +14,8 @@
 #include "engine/exact_balancing.h"
 #include "engine/null_space.h"
 #include "engine/search.h"
-#include "engine/whole_numbers.h"
+#include "solver/decimal.h"
+#include "solver/whole_numbers.h"
 
 using namespace varnex;
 

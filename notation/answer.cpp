@@ -2,9 +2,9 @@
 
 #include "engine/balance.h"
 #include "engine/limits.h"
-#include "notation/decimal.h"
 #include "notation/glyph.h"
-#include "notation/rank.h"
+#include "solver/decimal.h"
+#include "solver/rank.h"
 
 namespace varnex::notation {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/balancings.h"
 #include "notation/reading.h"
+#include "solver/balancings.h"
 
 namespace varnex::notation {
 

@@ -1,6 +1,6 @@
 #include "notation/answer_text.h"
 
-#include "notation/decimal.h"
+#include "solver/decimal.h"
 
 namespace varnex::notation {
 namespace {

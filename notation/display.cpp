@@ -1,8 +1,8 @@
 // Terms and equations in Unicode: subscript counts, superscript charges, the
 // middle dot of hydrates.
 #include "notation/answer.h"
-#include "notation/decimal.h"
 #include "notation/glyph.h"
+#include "solver/decimal.h"
 
 namespace varnex::notation {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "notation/json_text.h"
 #include "notation/periodic_table.h"
+#include "solver/decimal.h"
 
 namespace varnex::notation {
 namespace {
@@ -38,11 +39,11 @@ void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::stri
     out->push_back('"');
     *out += ElementSymbol(r.atoms[i].element);
     *out += "\":";
-    AppendInteger(r.atoms[i].count, out);
+    AppendDecimal(r.atoms[i].count, out);
   }
   out->push_back('}');
   AppendField("charge", out);
-  AppendInteger(t.charge, out);
+  AppendDecimal(t.charge, out);
   if (t.electron) {
     AppendField("electron", out);
     *out += "true";
@@ -84,7 +85,7 @@ void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out)
   AppendField("equation", out);
   AppendString(a.equation, out);
   AppendField("code", out);
-  AppendInteger(a.code, out);
+  AppendDecimal(a.code, out);
   if (a.code == 0) {
     AppendField("result", out);
     AppendString(a.result, out);
@@ -94,7 +95,7 @@ void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out)
   }
   if (text.column > 0) {
     AppendField("column", out);
-    AppendInteger(text.column, out);
+    AppendDecimal(text.column, out);
   }
   if (a.code == 0) {
     AppendField("coefficients", out);

@@ -1,12 +1,9 @@
-// The two pieces of JSON text every writer needs, written straight into the
-// caller's buffer: a string with its escapes, and a whole number of any size.
+// JSON strings written straight into the caller's buffer, with their escapes
+// (whole numbers are written by AppendDecimal of solver/decimal.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "engine/exact_number.h"
 
 namespace varnex::notation {
 
@@ -16,10 +13,5 @@ namespace varnex::notation {
 // not UTF-8 become U+FFFD, one for each maximal part of a sequence that
 // could still have begun a character: "\xE4\xB8A" gives U+FFFD then "A".
 void AppendJsonString(std::string_view s, std::string* out);
-
-// Appends v in decimal.
-void AppendInteger(int64_t v, std::string* out);
-// Appends v in decimal; machine-sized values take the machine path.
-void AppendInteger(const BigInt& v, std::string* out);
 
 }  // namespace varnex::notation

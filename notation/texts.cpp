@@ -1,9 +1,9 @@
 #include "notation/texts.h"
 
 #include "engine/limits.h"
-#include "notation/decimal.h"
 #include "notation/glyph.h"
 #include "notation/periodic_table.h"
+#include "solver/decimal.h"
 
 namespace varnex::notation {
 namespace {

@@ -11,8 +11,8 @@
 #include "chemistry/oxidation.h"
 #include "chemistry/redox.h"
 #include "notation/answer.h"
-#include "notation/decimal.h"
 #include "notation/periodic_table.h"
+#include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {

@@ -1,5 +1,5 @@
-// The pivot form in machine integers against the same form in exact
-// fractions, and the one-dimensional answer read from it.
+// The pivot form in machine integers against the same form in numbers of
+// any size, and the one-dimensional answer read from it.
 #include "engine/null_space.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ void ExpectSameForm(const PivotForm& a, const PivotForm& b) {
 
 // Random equations, each with its terms in a random pivot order: the same
 // pivots, numerators and denominators both ways. The last group has counts
-// of three digits, where the machine elimination overflows on some
-// equations and must hand over to the fractions.
-TEST(PivotForm, MachineIntegersAgreeWithFractions) {
+// of four digits, where the machine elimination overflows on some
+// equations and must hand over to numbers of any size.
+TEST(PivotForm, MachineIntegersAgreeWithBigNumbers) {
   struct Group {
     const char* name;
     uint64_t seed;
@@ -50,7 +50,7 @@ TEST(PivotForm, MachineIntegersAgreeWithFractions) {
       {"small", 31, 800, true, {}},
       {"many terms", 32, 400, true, {6, 6, 4, 4, 3, 0.3}},
       {"arbitrary", 33, 800, false, {4, 4, 6, 6, 3, 0.3}},
-      {"large counts", 3, 3000, false, {3, 3, 6, 999, 3, 0.0}},
+      {"large counts", 3, 3000, false, {3, 3, 6, 9999, 3, 0.0}},
   };
   std::mt19937 rng(7);
   int overflowed = 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/exact_number.h"
-#include "notation/decimal.h"
+#include "solver/decimal.h"
+#include "solver/exact_number.h"
 
 namespace varnex::notation {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -79,37 +77,6 @@ TEST(JsonString, SameAsReferenceOnRandomBytes) {
       c = char(random() % 2 ? kInteresting[random() % sizeof kInteresting] : random() % 256);
     }
     ASSERT_EQ(Escaped(s), Reference(s)) << testing::PrintToString(s);
-  }
-}
-
-TEST(JsonInteger, MachineAndBigNumbers) {
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-  const BigInt kChunk("1000000000000000000");
-  const BigInt cases[] = {0,
-                          1,
-                          -1,
-                          9999,
-                          kMax,
-                          kMin,
-                          BigInt(kMax) + 1,
-                          BigInt(kMin) - 1,
-                          kChunk * kChunk,
-                          kChunk * kChunk - 1,
-                          -(kChunk * kChunk + 7),
-                          kChunk * kChunk * kChunk * 12345 + 42,
-                          BigInt("123456789012345678901234567890123456789012345678901234567890")};
-  for (const BigInt& v : cases) {
-    const std::string expected = v.str();
-    SCOPED_TRACE(expected);
-    std::string out = "[";
-    AppendInteger(v, &out);
-    EXPECT_EQ(out, "[" + expected);
-    if (v >= kMin && v <= kMax) {
-      std::string machine;
-      AppendInteger(static_cast<int64_t>(v), &machine);
-      EXPECT_EQ(machine, expected);
-    }
   }
 }
 

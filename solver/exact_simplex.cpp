@@ -4,7 +4,7 @@
 // greatest common divisors in the pivots; the entries are the minors of the
 // starting tableau. Solved first in 64-bit integers with every operation
 // checked; on an overflow the same program is solved again in big integers.
-#include "engine/balancing_tools.h"
+#include "solver/balancing_tools.h"
 
 namespace varnex::balancing {
 

@@ -1,12 +1,12 @@
 // The exact tools behind the balancings of an equation of any size: integer
 // row reduction, an exact simplex and a branch and bound over whole numbers.
-// Internal to the engine; the public face is engine/balancings.h.
+// Internal to the engine; the public face is solver/balancings.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/balancings.h"
+#include "solver/balancings.h"
 
 namespace varnex::balancing {
 
@@ -52,9 +52,6 @@ void ReduceRows(IntMatrix* m, std::vector<int>* pivotCol);
 Balancings KernelRows(const IntMatrix& m);
 // The same from a matrix ReduceRows has already reduced, with its pivots.
 Balancings KernelOfReduced(const IntMatrix& reduced, const std::vector<int>& pivotCol);
-
-// The greatest common divisor, non-negative; fast when one is much shorter.
-BigInt Gcd(BigInt a, BigInt b);
 
 // The echelon form of vectors added one by one: tells whether each new one
 // is independent of those kept before.
@@ -179,12 +176,8 @@ Balancings MinimalSupportBalancings(const Composition& c, const IntMatrix& eq, i
 // Entries of a machine-word matrix stay below this in absolute value.
 inline constexpr int64_t kMachineLimit = int64_t(1) << 62;
 
-// ReduceRows in 64-bit integers on a rows x cols matrix, row by row; returns
-// the rank, or -1 when a number would overflow.
-int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol);
-
 // The balancing, without common factor and with its first free coordinate
-// positive, of a reduced matrix of rank cols - 1; false on overflow or
+// positive, of a matrix reduced with pivot columns in order, of rank cols - 1; false on overflow or
 // another rank.
 bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, int64_t* x);
 

@@ -8,7 +8,8 @@
 // vertex of smallest sum among the non-negative balancings that use it.
 #include <algorithm>
 
-#include "engine/balancing_tools.h"
+#include "solver/balancing_tools.h"
+#include "solver/elimination.h"
 
 namespace varnex::balancing {
 
@@ -34,7 +35,7 @@ bool RayOn(const Composition& c, const std::vector<int>& set, Work* work,
   std::vector<BigInt> x(static_cast<size_t>(s));
   std::vector<int> pivots(static_cast<size_t>(s));
   std::vector<int64_t> line(static_cast<size_t>(s));
-  int rank = small ? ReduceMachineRows(m.data(), rows, s, pivots.data()) : -1;
+  int rank = small ? Eliminate(m.data(), rows, s, Pivots::kInOrder, nullptr, pivots.data()) : -1;
   if (rank >= 0) {
     if (rank != s - 1) return false;
     if (!OneLineKernel(m.data(), rank, s, pivots.data(), line.data())) rank = -1;

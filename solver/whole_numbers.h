@@ -1,9 +1,11 @@
 // Whole-number helpers shared by the search and the linear algebra, written
-// once for each integer width the engine computes in (int64_t, and __int128
-// where a bound shows 64 bits may not be enough).
+// once for each integer width they compute in (int64_t, __int128 where a
+// bound shows 64 bits may not be enough, and numbers of any size).
 #pragma once
 
 #include <cstdint>
+
+#include "solver/exact_number.h"
 
 namespace varnex {
 
@@ -40,6 +42,9 @@ constexpr int64_t GcdOf(int64_t a, int64_t b) {
   } while (v != 0);
   return int64_t(u << shift);
 }
+
+// The same for numbers of any size; fast when one is much shorter.
+BigInt GcdOf(BigInt a, BigInt b);
 
 // a modulo m in 0..m-1, for m > 0.
 template <typename Int>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/exact_number.h"
+#include "solver/exact_number.h"
 
 namespace varnex {
 

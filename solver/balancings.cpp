@@ -1,11 +1,11 @@
 // Every balancing of an equation of any size: its kind, its smallest positive
 // balancing, the independent reactions of a family, and the reasons when no
 // positive balancing exists.
-#include "engine/balancings.h"
+#include "solver/balancings.h"
 
 #include <algorithm>
 
-#include "engine/balancing_tools.h"
+#include "solver/balancing_tools.h"
 
 namespace varnex {
 

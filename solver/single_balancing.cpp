@@ -1,11 +1,13 @@
 // The common case in machine integers: an equation whose balancings are one
-// line, every coefficient of one sign. Whole-number Gauss-Jordan elimination
-// in 64 bits with every product and difference checked for overflow; any
-// overflow, or any other outcome, leaves the answer to the exact path.
+// line, every coefficient of one sign. The elimination in 64 bits with every
+// product and difference checked for overflow; any overflow, or any other
+// outcome, leaves the answer to the exact path.
 #include <cstdlib>
 #include <numeric>
 
-#include "engine/balancing_tools.h"
+#include "solver/balancing_tools.h"
+#include "solver/elimination.h"
+#include "solver/whole_numbers.h"
 
 namespace varnex::balancing {
 
@@ -14,70 +16,7 @@ namespace {
 // Cells kept on the stack; larger matrices take one allocation.
 constexpr size_t kStackCells = 256;
 
-int64_t Gcd(int64_t a, int64_t b) {
-  // Never INT64_MIN: the elimination refuses it.
-  a = a < 0 ? -a : a;
-  b = b < 0 ? -b : b;
-  while (b != 0) {
-    const int64_t t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
-
-void Normalise(int64_t* row, int cols) {
-  int64_t g = 0;
-  for (int j = 0; j < cols && g != 1; ++j) {
-    if (row[j] != 0) g = Gcd(g, row[j]);
-  }
-  if (g > 1) {
-    for (int j = 0; j < cols; ++j) row[j] /= g;
-  }
-}
-
 }  // namespace
-
-int ReduceMachineRows(int64_t* m, int rows, int cols, int* pivotCol) {
-  int rank = 0;
-  for (int c = 0; c < cols && rank < rows; ++c) {
-    int pick = -1;
-    for (int r = rank; r < rows; ++r) {
-      const int64_t v = m[size_t(r) * size_t(cols) + size_t(c)];
-      if (v != 0 &&
-          (pick < 0 || std::llabs(v) < std::llabs(m[size_t(pick) * size_t(cols) + size_t(c)]))) {
-        pick = r;
-      }
-    }
-    if (pick < 0) continue;
-    int64_t* p = m + size_t(rank) * size_t(cols);
-    if (pick != rank) {
-      int64_t* q = m + size_t(pick) * size_t(cols);
-      for (int j = 0; j < cols; ++j) std::swap(p[j], q[j]);
-    }
-    if (p[c] < 0) {
-      for (int j = 0; j < cols; ++j) p[j] = -p[j];
-    }
-    Normalise(p, cols);
-    const int64_t lead = p[c];
-    for (int r = 0; r < rows; ++r) {
-      int64_t* row = m + size_t(r) * size_t(cols);
-      if (r == rank || row[c] == 0) continue;
-      const int64_t g = Gcd(lead, row[c]);
-      const int64_t a = lead / g, b = row[c] / g;
-      for (int j = 0; j < cols; ++j) {
-        int64_t x, y;
-        if (__builtin_mul_overflow(a, row[j], &x) || __builtin_mul_overflow(b, p[j], &y) ||
-            __builtin_sub_overflow(x, y, &row[j]) || row[j] == INT64_MIN) {
-          return -1;
-        }
-      }
-      Normalise(row, cols);
-    }
-    pivotCol[rank++] = c;
-  }
-  return rank;
-}
 
 bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, int64_t* x) {
   if (rank != cols - 1) return false;
@@ -94,7 +33,7 @@ bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, in
     const int64_t a = m[size_t(i) * size_t(cols) + size_t(free)];
     if (a == 0) continue;
     const int64_t p = m[size_t(i) * size_t(cols) + size_t(pivotCol[i])];
-    if (__builtin_mul_overflow(scale / Gcd(scale, p), p, &scale)) return false;
+    if (__builtin_mul_overflow(scale / GcdOf(scale, p), p, &scale)) return false;
   }
   // x_free = scale, x_pivot(i) = -a_i scale / p_i.
   x[free] = scale;
@@ -104,7 +43,7 @@ bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, in
     if (__builtin_mul_overflow(-a, scale / p, &x[pivotCol[i]])) return false;
   }
   int64_t g = 0;
-  for (int t = 0; t < cols; ++t) g = Gcd(g, x[t]);
+  for (int t = 0; t < cols; ++t) g = GcdOf(g, x[t]);
   for (int t = 0; t < cols; ++t) x[t] /= g;
   return true;
 }
@@ -139,7 +78,7 @@ bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* co
     pivotCol = pivotHeap.data();
     x = valueHeap.data();
   }
-  const int rank = ReduceMachineRows(m, rows, cols, pivotCol);
+  const int rank = Eliminate(m, rows, cols, Pivots::kInOrder, nullptr, pivotCol);
   if (!OneLineKernel(m, rank, cols, pivotCol, x)) return false;
   // The free coordinate is positive: every other must be too.
   for (int t = 0; t < cols; ++t) {

@@ -1,7 +1,7 @@
 // The exact balancings of equations of any size: smallest positive whole
 // coefficients, families, and the explanations of impossible equations,
 // checked on tables of equations and against brute force.
-#include "engine/balancings.h"
+#include "solver/balancings.h"
 
 #include <gtest/gtest.h>
 

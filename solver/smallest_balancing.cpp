@@ -3,7 +3,7 @@
 // broken towards the lexicographically smallest balancing.
 #include <utility>
 
-#include "engine/balancing_tools.h"
+#include "solver/balancing_tools.h"
 
 namespace varnex::balancing {
 
