@@ -24,6 +24,11 @@ struct HelpTexts {
   const char* explain;
   const char* medium;
   const char* formula;
+  const char* check;
+  const char* steps;
+  const char* masses;
+  const char* given;
+  const char* iupac;
   const char* help;
   const char* version;
   const char* usage;
@@ -46,6 +51,14 @@ constexpr HelpTexts kEnglish = {
     "Complete each equation in acid, base or neutral solution: add H^+ (OH^-) and H2O where "
     "the balancing needs them",
     "Each argument or line is one formula: its atoms, charge, oxidation states and masses",
+    "Worksheet mode: say whether each line's typed coefficients are correct, balanced but not in "
+    "lowest terms, or which elements are off; then a summary line. Exit status 0 when all are "
+    "correct, 1 otherwise, 2 when a line cannot be read",
+    "After each answer, the working step by step",
+    "After each answer, each substance's relative formula mass times its coefficient",
+    "A mass or amount of one substance, e.g. 'KMnO4=31.6g' or 'KMnO4=0.2mol': the mass and "
+    "amount of every other substance follow",
+    "Masses with the IUPAC standard atomic weights instead of the textbook's",
     "Print this help message and exit",
     "Display program version information and exit",
     "Usage",
@@ -66,6 +79,13 @@ constexpr HelpTexts kChinese = {
     "在每个答案后输出解释，每行缩进两个空格",
     "在酸性(acid)、碱性(base)或中性(neutral)溶液中补全方程式：按配平需要加入 H^+（OH^-）和 H2O",
     "每个参数或每行是一个化学式：输出原子数、电荷、化合价和相对分子质量",
+    "批改模式：逐行判断所写的系数是否正确、已配平但不是最简整数比，或哪些元素不守恒；"
+    "最后输出一行统计。全部正确时退出状态为 0，否则为 1，有无法读懂的行时为 2",
+    "在每个答案后输出逐步的配平过程",
+    "在每个答案后输出每种物质的相对分子质量乘以其系数",
+    "已知一种物质的质量或物质的量，例如 'KMnO4=31.6g' 或 'KMnO4=0.2mol'："
+    "算出其他每种物质的质量和物质的量",
+    "用 IUPAC 标准原子量代替课本中的相对原子质量",
     "显示本帮助并退出",
     "显示版本并退出",
     "用法",
@@ -155,22 +175,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   mediumOption->excludes(formulaOption);
   app.get_option("--strict")->excludes(mediumOption);
   bool check = false;
-  app.add_flag("--check", check,
-               "Worksheet mode: say whether each line's typed coefficients are correct, balanced "
-               "but not in lowest terms, or which elements are off; then a summary line. Exit "
-               "status 0 when all are correct, 1 otherwise, 2 when a line cannot be read");
+  app.add_flag("--check", check, texts.check);
   bool steps = false;
-  app.add_flag("--steps", steps, "After each answer, the working step by step");
+  app.add_flag("--steps", steps, texts.steps);
   bool masses = false;
-  app.add_flag("--masses", masses,
-               "After each answer, each substance's relative formula mass times its coefficient");
+  app.add_flag("--masses", masses, texts.masses);
   std::string given;
-  app.add_option("--given", given,
-                 "A mass or amount of one substance, e.g. 'KMnO4=31.6g' or 'KMnO4=0.2mol': the "
-                 "mass and amount of every other substance follow");
+  app.add_option("--given", given, texts.given);
   bool iupac = false;
-  app.add_flag("--iupac", iupac,
-               "Masses with the IUPAC standard atomic weights instead of the textbook's");
+  app.add_flag("--iupac", iupac, texts.iupac);
   app.allow_extras();
 
   try {
@@ -191,8 +204,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   options.masses = masses || !given.empty();
   options.given = given;
   if (chemistry::Given parsed; !given.empty() && !chemistry::ParseGiven(given, &parsed)) {
-    err << "varnex-cli: --given: expected FORMULA=MASSg or FORMULA=AMOUNTmol, such as "
-           "KMnO4=31.6g\n";
+    err << (options.language == Language::kEnglish
+                ? "varnex-cli: --given: expected FORMULA=MASSg or FORMULA=AMOUNTmol, such as "
+                  "KMnO4=31.6g\n"
+                : "varnex-cli: --given：应写成 化学式=质量g 或 化学式=物质的量mol，例如 "
+                  "KMnO4=31.6g\n");
     return kExitUsage;
   }
   options.iupac = iupac;
