@@ -272,9 +272,19 @@
       if (!term || typeof term.read_as !== 'string') return;
       const coefficient = String(coefficients[index] ?? '');
       if (coefficient === '0') return;
-      if (side !== null) {
-        append(rendered, 'span', term.side !== side ? ` ${arrow} ` : ' + ').className =
-          term.side !== side ? 'arrow' : 'plus';
+      if (side !== null && term.side === side) {
+        append(rendered, 'span', ' + ').className = 'plus';
+      } else if (side !== null && typeof answer.condition === 'string' && answer.condition) {
+        // A condition typed over the arrow is set small above it, as textbooks print it.
+        const separator = append(rendered, 'span', ' ');
+        separator.className = 'arrow';
+        const over = append(separator, 'span', '');
+        over.className = 'over';
+        append(over, 'span', answer.condition).className = 'condition';
+        append(over, 'span', arrow);
+        append(separator, null, ' ');
+      } else if (side !== null) {
+        append(rendered, 'span', ` ${arrow} `).className = 'arrow';
       }
       side = term.side;
       const box = append(rendered, 'span', '');

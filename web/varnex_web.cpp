@@ -17,7 +17,6 @@
 #include "chemistry/steps.h"
 #include "chemistry/teaching_json.h"
 #include "chemistry/verdict.h"
-#include "notation/answer_json.h"
 #include "notation/json_answer.h"
 
 namespace {
@@ -96,20 +95,14 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_teach_json(const char* equation, int len
   const std::string_view text(equation, length > 0 ? size_t(length) : 0);
   const Language language = english ? Language::kEnglish : Language::kChinese;
   try {
-    chemistry::Completion completion;
-    varnex::notation::Answer answer;
-    std::vector<bool> added;
-    if (medium >= 1 && medium <= 3) {
-      static constexpr chemistry::Medium kMedia[] = {
-          chemistry::Medium::kAcid, chemistry::Medium::kBase, chemistry::Medium::kNeutral};
-      completion = chemistry::Complete(text, kMedia[medium - 1]);
-      answer = completion.answer;
-      added = completion.added;
-    } else {
-      answer = varnex::notation::BalanceNotation(text, false);
-      chemistry::ApplyDeterminedBalancing(&answer);
-    }
-    g_answer = chemistry::ChemistryJson(answer, language, added);
+    static constexpr chemistry::Medium kMedia[] = {
+        chemistry::Medium::kNone, chemistry::Medium::kAcid, chemistry::Medium::kBase,
+        chemistry::Medium::kNeutral};
+    // The same answer and explanation as varnex-cli --json (with --medium).
+    const chemistry::Completion completion =
+        chemistry::AnswerEquation(text, false, kMedia[medium >= 0 && medium <= 3 ? medium : 0]);
+    const varnex::notation::Answer& answer = completion.answer;
+    g_answer = chemistry::EquationJson(completion, language);
     const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
     chemistry::AddJsonField("check", chemistry::CheckJson(check), &g_answer);
     chemistry::AddJsonField("check_text",

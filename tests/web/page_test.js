@@ -136,6 +136,15 @@ describe('balancing', () => {
                      { text: 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O', code: '0' });
     assert.equal(await rendered(), 'MnO<sub>4</sub><sup>−</sup> + 5Fe<sup>2+</sup> + 8H<sup>+</sup> = ' +
                  'Mn<sup>2+</sup> + 5Fe<sup>3+</sup> + 4H<sub>2</sub>O');
+    // A condition typed over the arrow stands above the arrow, not beside it.
+    await balanceByClick(page, 'CaCO3 ==高温== CaO + CO2↑');
+    const over = await page.$eval('#rendered .over', (node) => {
+      const [condition, arrow] = [...node.children].map((n) => n.getBoundingClientRect());
+      return { text: node.firstChild.textContent, above: condition.bottom <= arrow.top + 1,
+               centred: Math.abs((condition.left + condition.right) / 2 -
+                                 (arrow.left + arrow.right) / 2) < 2 };
+    });
+    assert.deepEqual(over, { text: '高温', above: true, centred: true });
 
     await page.click('#reset');
     assert.equal(await page.$eval('#equation', (input) => input.value), '');
