@@ -129,10 +129,11 @@ std::string VerdictText(const TypedCheck& check, const notation::Answer& answer,
         s += charge ? Pick(language, "电荷", "charge")
                     : std::string(notation::ElementSymbol(o.element));
         if (language == Language::kEnglish) {
-          s += " " + Amount(o.left, charge) + " on the left, " + Amount(o.right, charge) +
-               " on the right";
+          s.append(" ").append(Amount(o.left, charge)).append(" on the left, ");
+          s.append(Amount(o.right, charge)).append(" on the right");
         } else {
-          s += " 左边 " + Amount(o.left, charge) + "，右边 " + Amount(o.right, charge);
+          s.append(" 左边 ").append(Amount(o.left, charge)).append("，右边 ");
+          s.append(Amount(o.right, charge));
         }
       }
       return s;
