@@ -97,7 +97,8 @@ TEST(CliStrict, JsonKeepsTheEnginesCodeResultAndMessage) {
     for (const std::string& text : texts) {
       SCOPED_TRACE(text);
       const auto record = RecordLine(text, language);
-      const auto strict = nlohmann::json::parse(notation::BalanceToJson(text, language, true));
+      const auto strict =
+          nlohmann::ordered_json::parse(notation::BalanceToJson(text, language, true));
       for (const auto& [key, value] : record.items()) EXPECT_EQ(strict[key], value) << key;
     }
   }
