@@ -150,7 +150,8 @@ TEST(Eliminate, MachineWordsReportOverflow) {
   EXPECT_EQ(Eliminate(exact.data(), 2, 3, Pivots::kInOrder, nullptr, pivots), 2);
 }
 
-// The composition of a random equation with counts of the given size.
+// The composition of a random equation: counts of 0 to 4 times scale, or 1,
+// so scale may be up to a fifth of INT64_MAX.
 Composition RandomComposition(std::mt19937* rng, int elements, int terms, int64_t scale) {
   Composition c;
   c.elements = elements;
@@ -164,7 +165,7 @@ Composition RandomComposition(std::mt19937* rng, int elements, int terms, int64_
 
 TEST(NullSpaceDimension, SameInMachineWordsAndBeyond) {
   std::mt19937 rng(5);
-  for (int64_t scale : {int64_t(1), int64_t(1) << 40, int64_t(1) << 61, INT64_MAX / 5}) {
+  for (int64_t scale : {int64_t(1), int64_t(1) << 40, int64_t(1) << 60, INT64_MAX / 5}) {
     for (int trial = 0; trial < 60; ++trial) {
       const Composition c = RandomComposition(&rng, 1 + int(rng() % 5), 1 + int(rng() % 7), scale);
       SCOPED_TRACE(trial);
