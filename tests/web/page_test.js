@@ -356,7 +356,7 @@ describe('the page', () => {
     await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
     await balanceByClick(page, 'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2');
     await page.click('#lang');
-    const own = new Set(['index.html', 'page.css', 'page.js', 'varnex.js']
+    const own = new Set(['index.html', 'page.css', 'bridge.js', 'page.js', 'varnex.js']
       .map((file) => pathToFileURL(path.join(webDir, file)).href));
     const foreign = seen.requests.filter((url) => !own.has(url.replace(/#.*$/, '')) &&
                                                   !url.startsWith('data:'));
