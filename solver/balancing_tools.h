@@ -186,11 +186,6 @@ bool OneLineKernel(const int64_t* m, int rank, int cols, const int* pivotCol, in
 // that is not so or the numbers outgrow 64 bits (the exact path decides).
 bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* coefficients);
 
-// The rank of the composition (without row skipRow when >= 0) modulo a
-// prime: never above the true rank, so a full rank there proves that no
-// balancing exists, without big numbers.
-int ModularRank(const Composition& c, int skipRow = -1);
-
 // The signed composition: rows the elements, terms right of the arrow negated.
 IntMatrix SignedComposition(const Composition& c, int skipRow = -1);
 

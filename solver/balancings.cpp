@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "solver/balancing_tools.h"
+#include "solver/rank.h"
 
 namespace varnex {
 
@@ -99,9 +100,9 @@ int UnequalElement(const Composition& c, Work* work) {
   const uint64_t elimination =
       20 * uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(std::min(c.elements, c.terms)) + 1;
   for (int e = 0; e < c.elements; ++e) {
-    // Full rank modulo a prime: still no balancing without e.
+    // Full rank without e: still no balancing.
     if (!work->Spend(uint64_t(c.elements) * uint64_t(c.terms) * uint64_t(c.terms) + 1)) break;
-    if (balancing::ModularRank(c, e) == c.terms) continue;
+    if (CompositionRank(c, e) == c.terms) continue;
     if (!work->Spend(elimination)) break;
     IntMatrix reduced = balancing::SignedComposition(c, e);
     std::vector<int> pivots;
@@ -119,7 +120,7 @@ int UnequalElement(const Composition& c, Work* work) {
 }  // namespace
 
 Balancings NullSpaceBasis(const Composition& c) {
-  if (!WellFormed(c) || balancing::ModularRank(c) == c.terms) return {};
+  if (!WellFormed(c) || CompositionRank(c) == c.terms) return {};
   return balancing::KernelRows(balancing::SignedComposition(c));
 }
 
@@ -132,7 +133,7 @@ BalanceAnswer SolveBalance(const Composition& c, uint64_t workLimit) {
     return answer;
   }
   Work work{workLimit};
-  if (balancing::ModularRank(c) == c.terms) {
+  if (CompositionRank(c) == c.terms) {
     // Not even one balancing, settled without big numbers.
     answer.kind = BalanceKind::kNone;
     for (int t = 0; t < c.terms; ++t) answer.alwaysZero.push_back(t);

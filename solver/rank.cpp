@@ -12,9 +12,11 @@ namespace {
 // Cells of the common sizes, kept on the stack.
 constexpr size_t kStackCells = 1024;
 
-// The rank in machine words; -1 when an entry or a step outgrows them.
-int MachineRank(const Composition& c) {
-  const size_t cells = size_t(c.elements) * size_t(c.terms);
+// The rank in machine words, without row skipRow (none when -1); -1 when an
+// entry or a step outgrows them.
+int MachineRank(const Composition& c, int skipRow) {
+  const int rows = c.elements - (skipRow >= 0 && skipRow < c.elements ? 1 : 0);
+  const size_t cells = size_t(rows) * size_t(c.terms);
   int64_t stackCells[kStackCells];
   int stackPivots[kStackCells];
   std::vector<int64_t> heapCells;
@@ -27,28 +29,37 @@ int MachineRank(const Composition& c) {
     m = heapCells.data();
     pivots = heapPivots.data();
   }
-  for (size_t k = 0; k < cells; ++k) {
-    const int64_t v = c.counts[k];
-    if (v >= balancing::kMachineLimit || v <= -balancing::kMachineLimit) return -1;
-    m[k] = v;
+  size_t k = 0;
+  for (int e = 0; e < c.elements; ++e) {
+    if (e == skipRow) continue;
+    for (int t = 0; t < c.terms; ++t, ++k) {
+      const int64_t v = c.counts[size_t(e) * size_t(c.terms) + size_t(t)];
+      if (v >= balancing::kMachineLimit || v <= -balancing::kMachineLimit) return -1;
+      m[k] = v;
+    }
   }
-  return Eliminate(m, c.elements, c.terms, Pivots::kInOrder, nullptr, pivots);
+  return Eliminate(m, rows, c.terms, Pivots::kInOrder, nullptr, pivots);
 }
 
 }  // namespace
 
-int NullSpaceDimension(const Composition& c) {
+int CompositionRank(const Composition& c, int skipRow) {
   if (c.terms <= 0 || c.elements < 0 || c.counts.size() < size_t(c.elements) * size_t(c.terms)) {
     return 0;
   }
-  int rank = MachineRank(c);
+  int rank = MachineRank(c, skipRow);
   if (rank < 0) {
-    balancing::IntMatrix m = balancing::SignedComposition(c);
+    balancing::IntMatrix m = balancing::SignedComposition(c, skipRow);
     std::vector<int> pivots;
     balancing::ReduceRows(&m, &pivots);
     rank = m.rows;
   }
-  return c.terms - rank;
+  return rank;
+}
+
+int NullSpaceDimension(const Composition& c) {
+  if (c.terms <= 0) return 0;
+  return c.terms - CompositionRank(c);
 }
 
 }  // namespace varnex
