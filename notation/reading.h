@@ -118,9 +118,4 @@ void Read(std::string_view text, PlusRule plus, BareSignRule bare, Reading* out)
 // 1-based character column of a byte offset, not counting the byte-order mark.
 int ColumnOf(std::string_view text, uint32_t offset);
 
-// The text with full-width forms and subscript digits made ASCII, the arrow
-// made "=", the byte-order mark and a final "。" dropped; false when some
-// other character is not ASCII.
-bool StrictForm(std::string_view text, std::string* out);
-
 }  // namespace varnex::notation

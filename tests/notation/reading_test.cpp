@@ -247,28 +247,5 @@ TEST(NotationReading, Limits) {
   EXPECT_EQ(r.error.code, kErrNotationTooLong);
 }
 
-TEST(NotationReading, StrictForm) {
-  static const struct {
-    const char* text;
-    const char* form;  // nullptr: not of the strict grammar's characters
-  } cases[] = {
-      {"H2+O2=H2O", "H2+O2=H2O"},
-      {"Ｈ₂＋Ｏ₂→Ｈ₂Ｏ。", "H2+O2=H2O"},
-      {"\xEF\xBB\xBFH2+O2->H2O", "H2+O2=H2O"},
-      {"H2 + O2 = H2O", nullptr},
-      {"Na+ + Cl-=NaCl", nullptr},
-      {"[Cu]=Cu", nullptr},
-      {"H2O·H2O=H2O", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string form;
-    EXPECT_EQ(StrictForm(c.text, &form), c.form != nullptr);
-    if (c.form) {
-      EXPECT_EQ(form, c.form);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace varnex::notation
