@@ -158,9 +158,12 @@ Completion Complete(std::string_view skeleton, Medium medium) {
     }
     if (c.answer.code != 0) {
       // The report of a completion that cannot balance: the placement that
-      // leaves the fewest elements on one side, with the most species added.
-      const size_t off = c.answer.oneSideRows.size();
-      if (failed.text == nullptr || off < failedOff || (off == failedOff && added > failedAdded)) {
+      // leaves the fewest elements (not counting the charge) on one side, then
+      // the one adding fewest (Cu = Cu^2+ is told that its charge stays off).
+      size_t off = 0;
+      for (int row : c.answer.oneSideRows)
+        off += c.answer.rows[size_t(row)] != notation::kChargeRow;
+      if (failed.text == nullptr || off < failedOff || (off == failedOff && added < failedAdded)) {
         failedOff = off;
         failedAdded = added;
         failed = std::move(c);

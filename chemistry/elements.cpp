@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace varnex::chemistry {
 namespace {
@@ -153,6 +154,16 @@ constexpr NonmetalRange kNonmetals[] = {
     {52, -1, 7}, {53, 0, 8},  {84, -1, 7}, {85, 0, 6},
 };
 
+// The highest states of the metals, by index; 8 for any not listed.
+constexpr std::pair<int, int> kMetalHighest[] = {
+    {2, 1},  {3, 2},  {10, 1}, {11, 2}, {12, 3}, {18, 1}, {19, 2}, {20, 3}, {21, 4}, {22, 5},
+    {23, 6}, {24, 7}, {25, 6}, {26, 4}, {27, 4}, {28, 3}, {29, 2}, {30, 3}, {31, 4}, {36, 1},
+    {37, 2}, {38, 3}, {39, 4}, {40, 5}, {41, 6}, {42, 7}, {43, 8}, {44, 6}, {45, 4}, {46, 3},
+    {47, 2}, {48, 3}, {49, 4}, {50, 5}, {54, 1}, {55, 2}, {56, 3}, {71, 4}, {72, 5}, {73, 6},
+    {74, 7}, {75, 8}, {76, 6}, {77, 6}, {78, 5}, {79, 2}, {80, 3}, {81, 4}, {82, 5}, {83, 6},
+    {86, 1}, {87, 2}, {88, 3}, {89, 4}, {90, 5}, {91, 6}, {92, 7}, {93, 8}, {94, 7},
+};
+
 const NonmetalRange* FindNonmetal(int e) {
   for (const NonmetalRange& n : kNonmetals) {
     if (n.index == e) return &n;
@@ -184,8 +195,13 @@ int LowestState(int element) {
 }
 
 int HighestState(int element) {
-  const NonmetalRange* n = FindNonmetal(Chemical(element));
-  return n ? n->highest : 8;
+  const int e = Chemical(element);
+  if (const NonmetalRange* n = FindNonmetal(e)) return n->highest;
+  if (e >= 57 && e <= 70) return 4;  // Ce to Yb (Ce, Pr, Tb +4)
+  for (const auto& [index, highest] : kMetalHighest) {
+    if (index == e) return highest;
+  }
+  return 8;
 }
 
 std::span<const int> UsualStates(int element) {

@@ -18,8 +18,10 @@ bool IsAlkali(int element);
 bool IsAlkalineEarth(int element);  // Be Mg Ca Sr Ba Ra
 // Pauling electronegativity times 100 (0 where none is tabled).
 int Electronegativity(int element);
-// A non-metal's lowest (most negative) state and highest state.
+// A non-metal's lowest (most negative) state; 0 for a metal.
 int LowestState(int element);
+// The highest state the element reaches in its compounds (S +6, Cr +6, Mn +7,
+// Fe +6, Os +8): a state above it is impossible.
 int HighestState(int element);
 // A metal's usual states, the commonest first; empty where none is known.
 std::span<const int> UsualStates(int element);

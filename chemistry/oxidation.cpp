@@ -60,6 +60,7 @@ struct EnvAtom {
   BigInt count;
   BigRational state;
   bool known = false;
+  BigInt peroxo = 0;  // of the oxygen, atoms in peroxo groups at -1 (the rest at `state`)
 };
 
 struct Env {
@@ -73,7 +74,7 @@ struct Env {
         return;
       }
     }
-    atoms.push_back({element, n, 0, false});
+    atoms.push_back({element, n, 0, false, 0});
   }
   EnvAtom* Find(int element) {
     for (EnvAtom& a : atoms) {
@@ -130,11 +131,23 @@ bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
 
 class StateSolver {
  public:
+  // ions: whether the polyatomic ions and ligands are environments of their own.
+  explicit StateSolver(bool ions) : m_ions(ions) {
+    m_envs.emplace_back();
+    m_ionCounts.emplace_back(1);
+  }
+
   void Collect(const std::vector<Unit>& units, const BigInt& factor, bool organic) {
+    // A formula that is one of the ions as a whole (SCN^-) is not searched
+    // for smaller ones inside it (CN).
+    bool whole = !m_ions;
+    for (const Ion& ion : kIons) {
+      whole = whole || (size_t(ion.size) == units.size() && MatchesAt(units, 0, ion));
+    }
     for (size_t i = 0; i < units.size();) {
       const Unit& u = units[i];
       if (u.element < 0) {
-        const Ion* ion = GroupIon(u);
+        const Ion* ion = m_ions ? GroupIon(u) : nullptr;
         if (ion != nullptr) {
           AddIon(*ion, u.inner, 0, factor * u.count);
         } else {
@@ -146,7 +159,7 @@ class StateSolver {
       // An ion written without brackets, inside a longer run of atoms.
       const Ion* found = nullptr;
       for (const Ion& ion : kIons) {
-        if (!ion.substring || size_t(ion.size) == units.size()) continue;
+        if (whole || !ion.substring) continue;
         if (organic) {
           const bool ammonium = ion.charge > 0;
           const bool acetate = ion.size == 4;
@@ -168,35 +181,35 @@ class StateSolver {
     }
   }
 
-  void Solve(const BigRational& charge) {
+  // False where the ions leave a charge with nothing to carry it ((CN)2 is
+  // not two cyanide ions): then the formula is solved without them.
+  bool Solve(const BigRational& charge) {
     BigRational rest = charge;
     for (size_t k = 1; k < m_envs.size(); ++k) rest -= m_envs[k].charge * m_ionCounts[k];
+    if (m_envs[0].atoms.empty() && rest != 0) return false;
     m_envs[0].charge = rest;
     for (Env& env : m_envs) SolveEnv(&env);
+    return true;
   }
 
   void Emit(TermStates* out) const {
+    // Peroxo oxygen still to be given out, per environment (times its count).
+    std::vector<BigInt> peroxo;
+    for (size_t k = 0; k < m_envs.size(); ++k) {
+      const EnvAtom* o = FindIn(m_envs[k], kO);
+      peroxo.push_back(o == nullptr ? BigInt(0) : BigInt(o->peroxo * m_ionCounts[k]));
+    }
     for (const Placed& p : m_placed) {
       const Env& env = m_envs[size_t(p.env)];
-      const EnvAtom* a = nullptr;
-      for (const EnvAtom& x : env.atoms) {
-        if (x.element == Chemical(p.element)) a = &x;
-      }
-      const BigInt& count = p.count;
-      bool merged = false;
-      for (ElementState& s : out->entries) {
-        if (s.element == p.element && s.state == a->state) {
-          s.atoms += count;
-          merged = true;
-          break;
-        }
-      }
-      if (!merged) out->entries.push_back({p.element, count, a->state, {}});
+      const EnvAtom* a = FindIn(env, Chemical(p.element));
+      BigInt& left = peroxo[size_t(p.env)];
+      const BigInt atPeroxo = Chemical(p.element) == kO ? std::min(left, p.count) : BigInt(0);
+      left -= atPeroxo;
+      Add(out, p.element, p.count - atPeroxo, a->state);
+      Add(out, p.element, atPeroxo, BigRational(-1));
       if (!env.decided) out->decided = false;
     }
   }
-
-  StateSolver() { m_envs.emplace_back(), m_ionCounts.emplace_back(1); }
 
  private:
   void AddIon(const Ion& ion, const std::vector<Unit>& units, size_t at, const BigInt& factor) {
@@ -210,6 +223,15 @@ class StateSolver {
     }
     m_envs.push_back(std::move(env));
     m_ionCounts.push_back(factor);
+  }
+
+  // The order in which open non-metals take their lowest state: by
+  // electronegativity, but N before Cl where there is no oxygen (NCl3 and
+  // NH2Cl are hydrolysed to NH3 and HClO: textbooks give N -3, Cl +1).
+  static int Rank(int element, bool oxygen) {
+    constexpr int kCl = 16;
+    if (element == kN && !oxygen) return Electronegativity(kCl) + 1;
+    return Electronegativity(element);
   }
 
   static bool Plausible(const EnvAtom& a) {
@@ -229,9 +251,13 @@ class StateSolver {
   // where anything else is open, the most electronegative open non-metal at
   // its lowest state, metals at their commonest state, the last from the
   // charge. Returns false when that is not plausible.
+  // spare: a non-metal left to take what the charge leaves, where another
+  // non-metal is open (-1: none).
   static bool Assign(Env* env, std::vector<size_t> open, bool metalsFirst,
-                     const std::vector<int>& metalStates) {
+                     const std::vector<int>& metalStates, int spare = -1) {
     size_t metalIndex = 0;
+    bool oxygen = false;
+    for (const EnvAtom& a : env->atoms) oxygen = oxygen || a.element == kO;
     auto known = [&](size_t i, const BigRational& s) {
       env->atoms[i].state = s;
       env->atoms[i].known = true;
@@ -257,21 +283,22 @@ class StateSolver {
         int best = -1;
         for (size_t k = 0; k < open.size(); ++k) {
           const int e = env->atoms[open[k]].element;
-          if (IsNonmetal(e) && Electronegativity(e) > best) {
-            best = Electronegativity(e);
+          if (IsNonmetal(e) && e != spare && Rank(e, oxygen) > best) {
+            best = Rank(e, oxygen);
             pick = k;
           }
         }
+        spare = -1;
       }
       if (pick != open.size()) {
         known(open[pick], LowestState(env->atoms[open[pick]].element));
         continue;
       }
       // Only metals open: each at its commonest state but the last, a guess
-      // the rules do not make.
-      env->decided = false;
+      // the rules do not make unless the metal has one usual state (Ag +1).
       const size_t i = open.front();
       const std::span<const int> usual = UsualStates(env->atoms[i].element);
+      if (usual.size() != 1) env->decided = false;
       known(i, usual.empty() ? 0 : usual.front());
     }
     BigRational sum = 0;
@@ -288,6 +315,45 @@ class StateSolver {
   }
 
   static void SolveEnv(Env* env) {
+    SolveByRules(env);
+    CheckRange(env);
+  }
+
+  // A state above the element's highest: where the oxygen at -2 can take the
+  // difference in peroxo groups (two O at -1 each), the element is at its
+  // highest state and those O at -1 (CrO5: Cr +6 and two peroxo groups;
+  // H2SO5, S2O8 2-: S +6); otherwise, or where a non-metal is below its
+  // lowest state, the rules have not decided.
+  static void CheckRange(Env* env) {
+    BigRational excess = 0;
+    bool below = false;
+    EnvAtom* oxygen = nullptr;
+    for (EnvAtom& a : env->atoms) {
+      if (a.element == kO) {
+        oxygen = &a;
+      } else if (a.state > HighestState(a.element)) {
+        excess += (a.state - HighestState(a.element)) * BigRational(a.count);
+      } else if (a.state < LowestState(a.element)) {
+        below = true;
+      }
+    }
+    if (excess == 0) {
+      if (below) env->decided = false;
+      return;
+    }
+    const bool peroxo = !below && oxygen != nullptr && oxygen->state == -2 &&
+                        Denominator(excess) == 1 && Numerator(excess) <= oxygen->count;
+    if (!peroxo || Numerator(excess) % 2 != 0) {
+      env->decided = false;
+      return;
+    }
+    for (EnvAtom& a : env->atoms) {
+      if (a.element != kO && a.state > HighestState(a.element)) a.state = HighestState(a.element);
+    }
+    oxygen->peroxo = Numerator(excess);
+  }
+
+  static void SolveByRules(Env* env) {
     if (env->atoms.size() == 1) {
       env->atoms[0].state = env->charge / BigRational(env->atoms[0].count);
       return;
@@ -331,7 +397,22 @@ class StateSolver {
     size_t openExceptO = 0;
     for (size_t i : open) openExceptO += env->atoms[i].element != kO;
     const Env before = *env;
-    if (Assign(env, open, false, {}) || openExceptO <= 1) return;
+    if (Assign(env, open, false, {})) return;
+    // Where the lowest state of the most electronegative non-metal leaves
+    // another beyond its range (ClN3), the next one takes its lowest instead.
+    size_t nonmetals = 0;
+    for (size_t i : open)
+      nonmetals += IsNonmetal(env->atoms[i].element) && env->atoms[i].element != kO;
+    for (size_t i : open) {
+      const int e = env->atoms[i].element;
+      if (nonmetals < 2 || e == kO || !IsNonmetal(e)) continue;
+      Env trial = before;
+      if (Assign(&trial, open, false, {}, e)) {
+        *env = trial;
+        return;
+      }
+    }
+    if (openExceptO <= 1) return;
     // Two or more open besides O: metals at their usual states.
     std::vector<size_t> metals;
     for (size_t i : open) {
@@ -358,6 +439,25 @@ class StateSolver {
     env->decided = false;
   }
 
+  static const EnvAtom* FindIn(const Env& env, int element) {
+    for (const EnvAtom& x : env.atoms) {
+      if (x.element == element) return &x;
+    }
+    return nullptr;
+  }
+
+  static void Add(TermStates* out, int element, const BigInt& atoms, const BigRational& state) {
+    if (atoms == 0) return;
+    for (ElementState& s : out->entries) {
+      if (s.element == element && s.state == state) {
+        s.atoms += atoms;
+        return;
+      }
+    }
+    out->entries.push_back({element, atoms, state, {}});
+  }
+
+  bool m_ions;
   std::vector<Env> m_envs;
   std::vector<BigInt> m_ionCounts;
   std::vector<Placed> m_placed;
@@ -385,12 +485,17 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
   if (term.electron) return out;
   const std::vector<Part> parts = FormulaParts(reading, term);
   for (size_t p = 0; p < parts.size(); ++p) {
-    StateSolver solver;
-    solver.Collect(parts[p].units, BigInt(parts[p].multiplier),
-                   HasCarbonAndHydrogen(parts[p].units));
+    const bool organic = HasCarbonAndHydrogen(parts[p].units);
     // The charge belongs to the first part; water and the like after a dot
     // are neutral.
-    solver.Solve(p == 0 ? BigRational(term.charge) : BigRational(0));
+    const BigRational charge = p == 0 ? BigRational(term.charge) : BigRational(0);
+    StateSolver solver(true);
+    solver.Collect(parts[p].units, BigInt(parts[p].multiplier), organic);
+    if (!solver.Solve(charge)) {
+      solver = StateSolver(false);
+      solver.Collect(parts[p].units, BigInt(parts[p].multiplier), organic);
+      solver.Solve(charge);
+    }
     TermStates part;
     solver.Emit(&part);
     out.decided = out.decided && part.decided;

@@ -5,10 +5,14 @@
 // rules leave open (H2O2 -1, KO2 -1/2, OF2 +2); the common polyatomic ions
 // and ligands (SO4 2-, NO3 -, NH4 +, CN -, SCN -, NH3 ...) as environments of
 // their own, whether bracketed or not (NH4NO3: N -3 and N +5); the most
-// electronegative open non-metal at its lowest state and the usual states of
-// metals where two or more elements are open (FeS2: Fe +2, S -1); the rest
-// from the charge, as an exact average where it is not whole (Fe3O4 +8/3,
-// C3H8 -8/3). Everything exact: BigRational, never floating point.
+// electronegative open non-metal at its lowest state (N before Cl where there
+// is no oxygen: NCl3 N -3, Cl +1) and the usual states of metals where two or
+// more elements are open (FeS2: Fe +2, S -1); the rest from the charge, as an
+// exact average where it is not whole (Fe3O4 +8/3, C3H8 -8/3). A state above
+// the element's highest is taken up by peroxo groups where the oxygen allows
+// (CrO5: Cr +6, O -2 and four O -1; H2SO5, S2O8 2-: S +6); otherwise it, like
+// two metals left open, is marked undecided. Everything exact: BigRational,
+// never floating point.
 #pragma once
 
 #include <string>

@@ -191,6 +191,33 @@ void FindHalves(const Reading& r, const std::vector<BigInt>& coefficients,
   a->halves = {o, d};
 }
 
+// A hydroxide (OH^-, NaOH, Ca(OH)2): metals, and O and H one to one.
+bool IsHydroxide(const Reading& r, const Term& t) {
+  int64_t h = 0, o = 0;
+  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+    const int e = Chemical(r.atoms[i].element);
+    if (e == kH) {
+      h = r.atoms[i].count;
+    } else if (e == kO) {
+      o = r.atoms[i].count;
+    } else if (IsNonmetal(e)) {
+      return false;
+    }
+  }
+  return h > 0 && h == o;
+}
+
+// Whether water is a reactant holding hydrogen at `state`. Then hydrogen that
+// is reduced comes from the water, as textbooks have it, not from a hydroxide
+// beside it (2Al + 2NaOH + 2H2O = 2NaAlO2 + 3H2: the oxidising agent is H2O).
+bool WaterAmong(const Reading& r, const std::vector<Share>& shares, const BigRational& state) {
+  for (const Share& s : shares) {
+    const Term& t = r.terms[size_t(s.term)];
+    if (!t.right && s.state == state && IsSpecies(r, t, 2, 1, 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients) {
@@ -224,8 +251,10 @@ RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coeffici
       const BigRational change = (p.to - p.from) * p.atoms;
       (up ? a.lost : a.gained) += up ? change : BigRational(-change);
       AddOnce(up ? &a.oxidised : &a.reduced, e);
+      const bool fromWater = !up && e == kH && WaterAmong(r, it->second, p.from);
       for (const Share& s : it->second) {
         const bool right = r.terms[size_t(s.term)].right;
+        if (fromWater && !right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
         if (!right && s.state == p.from) {
           AddOnce(up ? &a.reducingAgents : &a.oxidisingAgents, s.term);
           (up ? inOxidation : inReduction)[size_t(s.term)] = true;

@@ -233,9 +233,10 @@ std::vector<std::string> RedoxExplanation(const notation::Answer& answer, Langua
     lines.push_back(line);
   }
   if (!a.decided) {
-    lines.push_back(en ? "Some oxidation states are not decided by the rules; the usual states "
-                         "were taken."
-                       : "部分元素的化合价不能由规则确定，按常见化合价计算。");
+    lines.push_back(en ? "Some oxidation states cannot be decided by these rules; the ones shown "
+                         "are a guess (usual states where possible) that sums to the charge."
+                       : "部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
+                         "化合价），只保证总和等于电荷。");
   }
   return lines;
 }
@@ -331,9 +332,10 @@ std::vector<std::string> FormulaLines(const FormulaInfo& info, Language language
                     MassText(info.molarMass) + " g/mol（IUPAC 标准原子量）");
   }
   if (!info.states.decided) {
-    lines.push_back(en ? "  Some oxidation states are not decided by the rules; the usual states "
-                         "were taken."
-                       : "  部分元素的化合价不能由规则确定，按常见化合价计算。");
+    lines.push_back(en ? "  Some oxidation states cannot be decided by these rules; the ones shown "
+                         "are a guess (usual states where possible) that sums to the charge."
+                       : "  部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
+                         "化合价），只保证总和等于电荷。");
   }
   return lines;
 }
