@@ -1,11 +1,17 @@
-// Linked in front of the generated loader (--pre-js). The WebAssembly is
-// embedded in varnex.js as a data: URI; the default loader first tries fetch()
-// on that URI, which the page's Content-Security-Policy (no connect-src)
-// refuses with an error in the console before the loader falls back to
-// decoding it. Decode it at once instead.
+// Linked in front of the generated loader (--pre-js). The WebAssembly was
+// compiled from the bytes embedded ahead of the loader (varnexWasm, see
+// wasm_prologue.js.in): the documented instantiateWasm hook instantiates it,
+// so the loader fetches nothing. A failure reaches the page through its
+// Module.onAbort.
 Module['instantiateWasm'] = function (imports, receiveInstance) {
-  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(
-    function (output) { receiveInstance(output.instance, output.module); },
-    function (reason) { abort(reason); });
+  varnexWasm
+    .then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receiveInstance(instance, module);
+      });
+    })
+    .catch(function (reason) {
+      if (typeof Module['onAbort'] === 'function') Module['onAbort'](reason);
+    });
   return {};
 };

@@ -201,9 +201,46 @@ describe('balancing', () => {
     assert.equal(await page.$eval('#equation', (input) => input.value), 'H2+O2=H2O');
     await page.click('#lang');
 
+    // The working opened and an amount typed stay through a switch; a new
+    // equation starts with an empty table.
+    await balanceByClick(page, '2KMnO4 = K2MnO4 + MnO2 + O2');
+    await page.click('#steps summary');
+    await page.type('#masses tbody tr:first-child input[data-kind="g"]', '31.6');
+    await page.click('#lang');
+    const kept = () => page.evaluate(() => ({
+      open: document.getElementById('steps').open,
+      amounts: [...document.querySelectorAll('#masses input.amount')].map((i) => i.value),
+    }));
+    const afterSwitch = await kept();
+    assert.equal(afterSwitch.open, true);
+    assert.deepEqual(afterSwitch.amounts.slice(0, 4), ['31.6', '0.2', '19.7', '0.1']);
+    await balanceByClick(page, 'H2+O2=H2O');
+    assert.deepEqual((await kept()).amounts, ['', '', '', '', '', '']);
+    await page.click('#lang');
+
+    // Reopened in the language remembered, the page is never drawn with a
+    // label in the other language or none: each frame before it is shown
+    // records the button's text and whether the body is visible.
+    await page.evaluateOnNewDocument(() => {
+      window.framesSeen = [];
+      const record = () => {
+        const button = document.getElementById('balance');
+        if (document.body) {
+          window.framesSeen.push({ visible: getComputedStyle(document.body).visibility !== 'hidden',
+                                   text: button ? button.textContent : null });
+        }
+        if (document.body?.dataset.ready !== 'true') requestAnimationFrame(record);
+      };
+      requestAnimationFrame(record);
+    });
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.equal(await page.$eval('#balance', (node) => node.textContent), 'Balance');
+    const frames = await page.evaluate(() => window.framesSeen);
+    assert.deepEqual(frames.filter((f) => f.visible && f.text !== 'Balance'), []);
+    // Every label has its words.
+    assert.deepEqual(await page.$$eval('[data-text]', (nodes) => nodes.filter((n) => !n.textContent)
+      .map((n) => n.dataset.text)), []);
     await page.click('#lang');
     assert.equal(await page.$eval('#balance', (node) => node.textContent), '配平');
     await context.close();
@@ -356,7 +393,7 @@ describe('the page', () => {
     await page.screenshot({ path: path.join(shots, 'web-page.png'), fullPage: true });
     await balanceByClick(page, 'Fe4(Fe(CN)6)3+O2=Fe2O3+CO2+NO2');
     await page.click('#lang');
-    const own = new Set(['index.html', 'page.css', 'bridge.js', 'page.js', 'varnex.js']
+    const own = new Set(['index.html', 'page.css', 'texts.js', 'bridge.js', 'page.js', 'varnex.js']
       .map((file) => pathToFileURL(path.join(webDir, file)).href));
     const foreign = seen.requests.filter((url) => !own.has(url.replace(/#.*$/, '')) &&
                                                   !url.startsWith('data:'));
