@@ -1,9 +1,15 @@
 // The electron-transfer diagram of the Varnex page: brackets drawn in an SVG
 // from one element symbol of the typeset equation to another, with their
-// labels (双线桥), or the one arrow of the 单线桥 form.
+// labels (双线桥), or the one arrow of the 单线桥 form. The equation may wrap
+// onto several lines (a phone): a bracket whose ends lie on different lines
+// leaves its first line at the edge and comes back in on the next.
 'use strict';
 
 const VarnexBridge = (function () {
+  const REACH = 22;        // from the symbol to the first bracket, px
+  const LEVEL = 34;        // between stacked brackets, px
+  const LABEL_LINE = 15;   // one line of a label, px
+
   function electronsText(atoms, each) {
     const e = each === '1' ? 'e⁻' : `${each}e⁻`;
     return atoms === '1' ? e : `${atoms}×${e}`;
@@ -16,32 +22,89 @@ const VarnexBridge = (function () {
     return node;
   }
 
+  // Room above and below each line of the equation that brackets stacked
+  // `up` and `down` deep need, clear of the oxidation states (statesHeight px
+  // above the symbols) and with labels of labelLines lines.
+  function room(up, down, statesHeight, labelLines) {
+    const label = 6 + LABEL_LINE * labelLines;
+    return {
+      up: up ? statesHeight + 2 + REACH + LEVEL * (up - 1) + label : statesHeight,
+      down: down ? 2 + REACH + LEVEL * (down - 1) + label + 4 : 0,
+    };
+  }
+
+  // A label centred at x, kept inside the drawing's width; a label wider than
+  // the drawing is split after its first comma into two lines.
+  function label(group, text, x, y, up, width) {
+    const node = svgNode('text', { x, y, 'text-anchor': 'middle' }, group);
+    node.textContent = text;
+    let lines = [text];
+    if (node.getComputedTextLength() > width - 8) {
+      const cut = text.search(/[，,]/);
+      if (cut > 0) lines = [text.slice(0, cut + 1), text.slice(cut + 1).trim()];
+    }
+    if (lines.length > 1) {
+      node.textContent = '';
+      lines.forEach((line, i) => {
+        const span = svgNode('tspan', { x, dy: i === 0 ? (up ? -LABEL_LINE : 0) : LABEL_LINE }, node);
+        span.textContent = line;
+      });
+    }
+    const half = Math.min(node.getComputedTextLength(), width) / 2;
+    const clamped = Math.max(half + 2, Math.min(width - half - 2, x));
+    if (clamped !== x) {
+      node.setAttribute('x', String(clamped));
+      for (const span of node.querySelectorAll('tspan')) span.setAttribute('x', String(clamped));
+    }
+    return node;
+  }
+
   // One bracket from the element symbol a to b, above (up) or below the
-  // line, at the given level, with its label and an arrowhead at b.
-  function bracket(bridge, a, b, up, level, label, box) {
+  // line, at the given level, with its label and an arrowhead at b. Its ends
+  // stand statesHeight px off the symbols, clear of their oxidation states.
+  function bracket(bridge, a, b, up, level, text, box, statesHeight) {
+    const width = box.width;
     const ra = a.getBoundingClientRect();
     const rb = b.getBoundingClientRect();
     const x1 = ra.left + ra.width / 2 - box.left;
     const x2 = rb.left + rb.width / 2 - box.left;
-    const yStart = up ? ra.top - box.top - 2 : ra.bottom - box.top + 2;
-    const yEnd = up ? rb.top - box.top - 2 : rb.bottom - box.top + 2;
-    const reach = 22 + level * 34;
-    const y = up ? Math.min(yStart, yEnd) - reach : Math.max(yStart, yEnd) + reach;
+    const off = up ? -(statesHeight + 2) : 2;
+    const yStart = (up ? ra.top : ra.bottom) - box.top + off;
+    const yEnd = (up ? rb.top : rb.bottom) - box.top + off;
+    const reach = REACH + level * LEVEL;
+    const sign = up ? -1 : 1;
     const group = svgNode('g', { class: up ? 'up' : 'down' }, bridge);
     group.dataset.from = a.dataset.term + ':' + a.dataset.el;
     group.dataset.to = b.dataset.term + ':' + b.dataset.el;
-    svgNode('path', { d: `M${x1},${yStart} V${y} H${x2} V${yEnd}`, class: 'line' }, group);
-    const head = up ? -1 : 1;
-    svgNode('path', { d: `M${x2 - 4},${yEnd + 7 * head} L${x2},${yEnd} L${x2 + 4},${yEnd + 7 * head}`, class: 'line' }, group);
-    const text = svgNode('text', { x: (x1 + x2) / 2, y: up ? y - 6 : y + 16, 'text-anchor': 'middle' }, group);
-    text.textContent = label;
+    let d;
+    let labelAt;
+    if (Math.abs(ra.top - rb.top) < ra.height / 2) {
+      // One line: over (or under) both symbols.
+      const y = up ? Math.min(yStart, yEnd) - reach : Math.max(yStart, yEnd) + reach;
+      d = `M${x1},${yStart} V${y} H${x2} V${yEnd}`;
+      labelAt = { x: (x1 + x2) / 2, y };
+    } else {
+      // Two lines: out at the edge the text runs on to, in at the other.
+      const later = rb.top > ra.top;
+      const out = later ? width - 2 : 2;
+      const back = later ? 2 : width - 2;
+      const ya = yStart + sign * reach;
+      const yb = yEnd + sign * reach;
+      d = `M${x1},${yStart} V${ya} H${out} M${back},${yb} H${x2} V${yEnd}`;
+      labelAt = Math.abs(out - x1) >= Math.abs(x2 - back)
+        ? { x: (x1 + out) / 2, y: ya } : { x: (back + x2) / 2, y: yb };
+    }
+    svgNode('path', { d, class: 'line' }, group);
+    svgNode('path', { d: `M${x2 - 4},${yEnd - 7 * sign} L${x2},${yEnd} L${x2 + 4},${yEnd - 7 * sign}`, class: 'line' }, group);
+    label(group, text, labelAt.x, up ? labelAt.y - 6 : labelAt.y + 16, up, width);
     return group;
   }
 
-  // Draws the brackets of answer.bridge into the SVG bridge laid over the
-  // equation whose box is given; elementSpan(term, symbol) finds a symbol.
-  // Returns the diagram's lines as text, for readers that do not see it.
-  function draw(bridge, box, answer, single, texts, language, elementSpan) {
+  // The brackets answer.bridge asks for: [{ up, a, b, text }] with a and b
+  // the element symbols (found by elementSpan(term, symbol)), and their
+  // description as text, for readers that do not see the drawing.
+  function plan(answer, single, texts, language, elementSpan) {
+    const brackets = [];
     const description = [];
     if (single) {
       const up = answer.bridge.find((b) => b.oxidation);
@@ -50,23 +113,31 @@ const VarnexBridge = (function () {
       if (up && down) {
         const a = elementSpan(up.from_term, up.element);
         const b = elementSpan(down.from_term, down.element);
-        if (a && b) bracket(bridge, a, b, true, 0, `${electrons}e⁻`, box);
+        if (a && b) brackets.push({ up: true, a, b, text: `${electrons}e⁻` });
         description.push(`${up.element} → ${down.element}`, texts.transfer(`${electrons}e⁻`));
       }
     } else {
-      const levels = { up: 0, down: 0 };
       for (const b of answer.bridge) {
         const from = elementSpan(b.from_term, b.element);
         const to = elementSpan(b.to_term, b.element);
         if (!from || !to) continue;
         const n = electronsText(b.atoms, b.electrons_each);
-        const label = b.oxidation ? texts.lose(n) : texts.gain(n);
-        bracket(bridge, from, to, b.oxidation, b.oxidation ? levels.up++ : levels.down++, label, box);
-        description.push(`${texts.change(b.element, b.from, b.to)}，${label}`.replace('，', language === 'en' ? ', ' : '，'));
+        const text = b.oxidation ? texts.lose(n) : texts.gain(n);
+        brackets.push({ up: b.oxidation, a: from, b: to, text });
+        description.push(`${texts.change(b.element, b.from, b.to)}，${text}`.replace('，', language === 'en' ? ', ' : '，'));
       }
     }
-    return description;
+    return { brackets, description };
   }
 
-  return { draw };
+  // Draws the planned brackets into the SVG bridge laid over the equation
+  // whose box is given.
+  function draw(bridge, box, brackets, statesHeight) {
+    const levels = { up: 0, down: 0 };
+    for (const b of brackets) {
+      bracket(bridge, b.a, b.b, b.up, b.up ? levels.up++ : levels.down++, b.text, box, statesHeight);
+    }
+  }
+
+  return { plan, room, draw };
 })();

@@ -22,15 +22,18 @@
   const stepsBody = $('steps-body');
   const massBox = $('mass-box');
   const massBody = document.querySelector('#masses tbody');
+  const massLine = $('mass-line');
+  const massSums = $('mass-sums');
   const verdictBox = $('verdict-box');
   const verdict = $('verdict');
   const answerSection = $('answer');
 
   let language = VarnexTexts.language;
-  let balanceJson = null;  // the WebAssembly function, once loaded
+  let balanceJson = null;  // the WebAssembly functions, once loaded
+  let stepsJson = null;
+  let lastAsked = null;    // the equation and medium of the last answer
   let pending = null;      // an equation asked for before it was loaded
   let lastAnswer = null;   // the last answer shown, redrawn on a language switch
-  let lastEquation = '';   // the equation of the last answer asked for
 
   function applyLanguage() {
     VarnexTexts.apply(language);
@@ -143,27 +146,32 @@
     const tokens = typeof answer.display === 'string' ? answer.display.split(' ') : [];
     const arrow = tokens.length === 2 * answer.terms.length - 1 && reactants > 0
       ? tokens[2 * reactants - 1] : '=';
+    // Each term with the operator after it is one unbreakable group; the
+    // equation wraps only at the space that follows an operator.
     let side = null;
+    let group = null;
     answer.terms.forEach((term, index) => {
       if (!term || typeof term.read_as !== 'string') return;
       const coefficient = String(coefficients[index] ?? '');
       if (coefficient === '0') return;
       if (side !== null && term.side === side) {
-        append(rendered, 'span', ' + ').className = 'plus';
+        append(group, 'span', ' +').className = 'plus';
       } else if (side !== null && typeof answer.condition === 'string' && answer.condition) {
         // A condition typed over the arrow is set small above it, as textbooks print it.
-        const separator = append(rendered, 'span', ' ');
+        const separator = append(group, 'span', ' ');
         separator.className = 'arrow';
         const over = append(separator, 'span', '');
         over.className = 'over';
         append(over, 'span', answer.condition).className = 'condition';
         append(over, 'span', arrow);
-        append(separator, null, ' ');
       } else if (side !== null) {
-        append(rendered, 'span', ` ${arrow} `).className = 'arrow';
+        append(group, 'span', ` ${arrow}`).className = 'arrow';
       }
+      if (side !== null) append(rendered, 'span', ' ').className = 'gap';
       side = term.side;
-      const box = append(rendered, 'span', '');
+      group = append(rendered, 'span', '');
+      group.className = 'group';
+      const box = append(group, 'span', '');
       box.className = term.added ? 'term added' : 'term';
       if (coefficient && coefficient !== '1') append(box, 'span', coefficient).className = 'coef';
       renderFormula(box, term.read_as, index, term.oxidation_states);
@@ -194,12 +202,22 @@
     bridgeText.hidden = !show;
     if (!show) return;
     const texts = TEXTS[language];
+    const plan = VarnexBridge.plan(answer, single, texts, language, elementSpan);
+    // The oxidation states stand above the symbols at half their size.
+    const statesHeight = $('show-states').checked
+      ? Math.ceil(parseFloat(getComputedStyle(rendered).fontSize) * 0.5) + 6 : 0;
+    const up = plan.brackets.filter((b) => b.up).length;
+    const room = VarnexBridge.room(up, plan.brackets.length - up, statesHeight,
+                                   equationBox.clientWidth < 260 ? 2 : 1);
+    // Each line of the equation gets the room its brackets need (page.css).
+    equationBox.style.setProperty('--room-up', `${room.up}px`);
+    equationBox.style.setProperty('--room-down', `${room.down}px`);
     const box = equationBox.getBoundingClientRect();
     bridge.setAttribute('width', String(equationBox.scrollWidth));
     bridge.setAttribute('height', String(equationBox.scrollHeight));
     bridge.setAttribute('viewBox', `0 0 ${equationBox.scrollWidth} ${equationBox.scrollHeight}`);
-    const description = VarnexBridge.draw(bridge, box, answer, single, texts, language, elementSpan);
-    bridgeText.textContent = description.join(texts.separator);
+    VarnexBridge.draw(bridge, box, plan.brackets, statesHeight);
+    bridgeText.textContent = plan.description.join(texts.separator);
   }
 
   function updateFigure() {
@@ -210,10 +228,22 @@
 
   // --- The working ---
 
-  function showSteps(answer) {
-    if (!Array.isArray(answer.steps) || answer.steps.length === 0) return;
+  // The working is asked for when it is first opened (or printed), not with
+  // every answer: most answers are read without it.
+  let stepsShown = null;  // the answer whose working stepsBody holds
+
+  function fillSteps() {
+    if (!lastAnswer || stepsShown === lastAnswer || !stepsJson || steps.hidden) return;
+    stepsShown = lastAnswer;
+    let blocks = [];
+    try {
+      blocks = JSON.parse(call(stepsJson, lastAsked)).steps;
+    } catch (e) {
+      blocks = [];
+    }
+    if (!Array.isArray(blocks)) return;
     const texts = TEXTS[language];
-    for (const block of answer.steps) {
+    for (const block of blocks) {
       const section = append(stepsBody, 'section', '');
       section.className = 'method';
       append(section, 'h3', texts.methods[block.method] || block.method);
@@ -229,7 +259,6 @@
         }
       }
     }
-    steps.hidden = false;
   }
 
   // --- Masses and amounts ---
@@ -249,20 +278,70 @@
     return ($('iupac').checked ? answer.masses_iupac : answer.masses) || [];
   }
 
+  // A term's formula alone, without its state or gas mark.
+  function bareFormula(term, fallback) {
+    return term && typeof term.read_as === 'string'
+      ? term.read_as.replace(/\s*[↑↓]$/, '').replace(/\s*\((s|l|g|aq|稀|浓)\)$/, '') : fallback;
+  }
+
+  // A sum of decimals written as the command line writes them, without the
+  // binary rounding of floating point (316.064 + 583.328, not 899.3919999).
+  function decimalSum(values) {
+    const places = Math.max(0, ...values.map((v) => (String(v).split('.')[1] || '').length));
+    const scale = 10 ** places;
+    return String(values.reduce((sum, v) => sum + Math.round(Number(v) * scale), 0) / scale);
+  }
+
+  // The masses as a textbook sets them under the equation: each formula with
+  // its coefficient × relative formula mass beneath it, then the two sides'
+  // totals, which agree.
+  function showMassLine(answer, rows) {
+    massLine.replaceChildren();
+    massSums.textContent = '';
+    const texts = TEXTS[language];
+    const coefficients = Array.isArray(answer.coefficients) ? answer.coefficients : [];
+    const byTerm = new Map(rows.map((row) => [row.index, row]));
+    const totals = { left: [], right: [] };
+    let side = null;
+    (answer.terms || []).forEach((term, index) => {
+      const coefficient = String(coefficients[index] ?? '');
+      if (!term || coefficient === '0') return;
+      if (side !== null) {
+        const op = append(massLine, 'span', '');
+        op.className = 'mass-op';
+        append(op, 'span', term.side !== side ? '=' : '+');
+      }
+      side = term.side;
+      const column = append(massLine, 'span', '');
+      column.className = 'mass-term';
+      const formula = append(column, 'span', '');
+      formula.className = 'formula';
+      if (coefficient && coefficient !== '1') append(formula, 'span', coefficient);
+      renderFormula(formula, bareFormula(term, term.text), -1, []);
+      const row = byTerm.get(index);
+      const known = row && row.total !== null;
+      append(column, 'span', !known ? texts.noMass
+        : coefficient === '1' || coefficient === '' ? String(row.total)
+          : `${coefficient}×${row.relative_mass}=${row.total}`).className = 'mass';
+      if (known && totals[term.side]) totals[term.side].push(row.total);
+    });
+    const sideText = (list) => (list.length > 1 ? `${list.join(' + ')} = ` : '') + decimalSum(list);
+    if (totals.left.length && totals.right.length) {
+      massSums.textContent = texts.massSides(sideText(totals.left), sideText(totals.right));
+    }
+  }
+
   function showMasses(answer) {
     massBody.replaceChildren();
     const rows = massRows(answer);
     if (!Array.isArray(rows) || rows.length === 0) return;
     const texts = TEXTS[language];
+    showMassLine(answer, rows);
     rows.forEach((row, index) => {
       const tr = append(massBody, 'tr', '');
       const name = append(tr, 'th', '');
       name.scope = 'row';
-      const term = (answer.terms || [])[row.index];
-      // The formula alone: no state or mark.
-      const formula = term && typeof term.read_as === 'string'
-        ? term.read_as.replace(/\s*[↑↓]$/, '').replace(/\s*\((s|l|g|aq|稀|浓)\)$/, '') : row.term;
-      renderFormula(name, formula, -1, []);
+      renderFormula(name, bareFormula((answer.terms || [])[row.index], row.term), -1, []);
       append(tr, 'td', row.relative_mass === null ? texts.noMass : String(row.relative_mass));
       const coefficient = String(row.coefficient);
       append(tr, 'td', row.total === null ? texts.noMass
@@ -387,26 +466,32 @@
     showRendering(answer);
     showMarked(answer);
     showExplanation(answer);
-    showSteps(answer);
+    stepsShown = null;
+    steps.hidden = answer.code !== 0;
     showMasses(answer);
     showVerdict(answer);
     if (again) {
       steps.open = kept.stepsOpen && !steps.hidden;
+      if (steps.open) fillSteps();
       if (kept.revealed && !verdictBox.hidden) reveal();
     }
   }
 
   // --- Balancing and the address ---
 
-  function ask(equation) {
-    lastEquation = equation;
+  // Calls a WebAssembly entry with the equation as bytes with a length (so
+  // that a NUL in the text does not cut it short), the language and the
+  // medium.
+  function call(entry, { equation, medium }) {
+    const bytes = new TextEncoder().encode(equation);
+    return entry(bytes, bytes.length, language === 'en' ? 1 : 0, medium);
+  }
+
+  function ask(equation, medium = Math.max(['', 'acid', 'base', 'neutral'].indexOf($('medium').value), 0)) {
+    lastAsked = { equation, medium };
     let answer;
     try {
-      // Bytes with a length, so that a NUL in the text does not cut it short.
-      const bytes = new TextEncoder().encode(equation);
-      const medium = ['', 'acid', 'base', 'neutral'].indexOf($('medium').value);
-      answer = JSON.parse(balanceJson(bytes, bytes.length, language === 'en' ? 1 : 0,
-                                      Math.max(medium, 0)));
+      answer = JSON.parse(call(balanceJson, lastAsked));
     } catch (e) {
       answer = { code: -1 };
     }
@@ -485,6 +570,9 @@
     balance();
   });
   $('reset').addEventListener('click', reset);
+  // Filled before it opens (a click, or Enter or Space on the summary).
+  steps.querySelector('summary').addEventListener('click', fillSteps);
+  steps.addEventListener('toggle', () => { if (steps.open) fillSteps(); });
   for (const id of ['show-states', 'show-bridge', 'bridge-form']) {
     $(id).addEventListener('change', updateFigure);
   }
@@ -506,6 +594,7 @@
   // A printed page shows the working unfolded.
   let openForPrint = false;
   window.addEventListener('beforeprint', () => {
+    fillSteps();
     openForPrint = !steps.open;
     steps.open = true;
   });
@@ -522,7 +611,7 @@
     VarnexTexts.remember(language);
     applyLanguage();
     // The answer on show, in the other language; text typed since stays unasked.
-    if (lastAnswer && balanceJson) showAnswer(ask(lastEquation), true);
+    if (lastAnswer && lastAsked && balanceJson) showAnswer(ask(lastAsked.equation, lastAsked.medium), true);
   });
   for (const example of document.querySelectorAll('.example')) {
     example.addEventListener('click', () => {
@@ -553,14 +642,34 @@
     loadFailed();  // varnex.js is missing or was refused
     return;
   }
+  // With no equation to answer yet, one balancing while the page is idle
+  // readies the WebAssembly (the browser compiles each of its functions on
+  // the first call), so that the first equation typed is answered at once.
+  function warmUp() {
+    const whenIdle = window.requestIdleCallback || ((task) => setTimeout(task, 50));
+    whenIdle(() => {
+      if (lastAnswer) return;
+      const example = { equation: 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O', medium: 0 };
+      try {
+        call(balanceJson, example);
+        call(stepsJson, example);
+      } catch (e) {
+        // Only a warm-up: the first real answer reports any failure.
+      }
+    });
+  }
+
   createVarnex({ onAbort: loadFailed }).then((module) => {
+    performance.mark('varnex-ready');  // for measuring the load time
     balanceJson = module.cwrap('varnex_teach_json', 'string',
                                ['array', 'number', 'number', 'number']);
+    stepsJson = module.cwrap('varnex_steps_json', 'string', ['array', 'number', 'number', 'number']);
     if (pending !== null) {
       pending = null;
       balance();
+    } else {
+      warmUp();
     }
     document.body.dataset.ready = 'true';
-    performance.mark('varnex-ready');  // for measuring the load time
   }, loadFailed);
 })();

@@ -60,6 +60,7 @@ const VarnexTexts = (function () {
       change: (el, from, to) => `${el}：${from} → ${to}`,
       separator: '；',
       noMass: '—',
+      massSides: (left, right) => `反应物总质量 ${left}，生成物总质量 ${right}，两边相等（质量守恒）。`,
     },
     en: {
       title: 'Chemical equation balancer',
@@ -112,6 +113,7 @@ const VarnexTexts = (function () {
       change: (el, from, to) => `${el}: ${from} → ${to}`,
       separator: '; ',
       noMass: '—',
+      massSides: (left, right) => `Reactants ${left}; products ${right}: the two sides agree (conservation of mass).`,
     },
   };
 

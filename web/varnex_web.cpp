@@ -33,6 +33,15 @@ std::string_view TextOf(const char* text, int length) {
   return std::string_view(text, length > 0 ? size_t(length) : 0);
 }
 
+// A medium by number: 0 none, 1 acid, 2 base, 3 neutral (varnex-cli
+// --medium); any other number is none.
+varnex::chemistry::Medium MediumOf(int medium) {
+  using varnex::chemistry::Medium;
+  static constexpr Medium kMedia[] = {Medium::kNone, Medium::kAcid, Medium::kBase,
+                                      Medium::kNeutral};
+  return kMedia[medium >= 0 && medium <= 3 ? medium : 0];
+}
+
 // Out of memory or a fault of ours: the page shows a failure instead of
 // stopping with a bare number from the WebAssembly runtime.
 constexpr const char* kFailure = R"({"code":-1})";
@@ -60,11 +69,9 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int l
 // --medium); the terms the medium added carry "added": true.
 EMSCRIPTEN_KEEPALIVE const char* varnex_equation_json(const char* equation, int length, int english,
                                                       int medium) {
-  using varnex::chemistry::Medium;
-  const Medium media[] = {Medium::kNone, Medium::kAcid, Medium::kBase, Medium::kNeutral};
   try {
     g_answer = varnex::chemistry::BalanceJson(TextOf(equation, length), LanguageOf(english), false,
-                                              media[medium >= 0 && medium < 4 ? medium : 0]);
+                                              MediumOf(medium));
   } catch (const std::exception&) {
     g_answer = kFailure;
   }
@@ -83,24 +90,20 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_formula_json(const char* formula, int le
   return g_answer.c_str();
 }
 
-// The answer with everything the page's teaching views show: oxidation
-// states and the redox analysis, "steps", "check" (the verdict on typed
+// The answer with everything the page's teaching views show at once:
+// oxidation states and the redox analysis, "check" (the verdict on typed
 // coefficients), "masses" and "masses_iupac" (化学方程式计算) and "bridge"
-// (the electron-transfer diagram). medium: 0 none, 1 acid, 2 base,
+// (the electron-transfer diagram). The working, folded on the page until
+// opened, comes from varnex_steps_json. medium: 0 none, 1 acid, 2 base,
 // 3 neutral, completing the equation in that medium.
 EMSCRIPTEN_KEEPALIVE const char* varnex_teach_json(const char* equation, int length, int english,
                                                    int medium) {
   namespace chemistry = varnex::chemistry;
-  using varnex::notation::Language;
-  const std::string_view text(equation, length > 0 ? size_t(length) : 0);
-  const Language language = english ? Language::kEnglish : Language::kChinese;
   try {
-    static constexpr chemistry::Medium kMedia[] = {
-        chemistry::Medium::kNone, chemistry::Medium::kAcid, chemistry::Medium::kBase,
-        chemistry::Medium::kNeutral};
     // The same answer and explanation as varnex-cli --json (with --medium).
     const chemistry::Completion completion =
-        chemistry::AnswerEquation(text, false, kMedia[medium >= 0 && medium <= 3 ? medium : 0]);
+        chemistry::AnswerEquation(TextOf(equation, length), false, MediumOf(medium));
+    const varnex::notation::Language language = LanguageOf(english);
     const varnex::notation::Answer& answer = completion.answer;
     g_answer = chemistry::EquationJson(completion, language);
     const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
@@ -110,8 +113,6 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_teach_json(const char* equation, int len
                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                             &g_answer);
     if (answer.code == 0) {
-      chemistry::AddJsonField("steps", chemistry::StepsJson(chemistry::Steps(answer, language)),
-                              &g_answer);
       chemistry::AddJsonField(
           "masses",
           chemistry::MassesJson(answer, chemistry::Masses(answer, chemistry::MassTable::kTextbook)),
@@ -123,7 +124,28 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_teach_json(const char* equation, int len
       chemistry::AddJsonField("bridge", chemistry::BridgeJson(answer), &g_answer);
     }
   } catch (const std::exception&) {
-    g_answer = R"({"code":-1})";
+    g_answer = kFailure;
+  }
+  return g_answer.c_str();
+}
+
+// The working of the same answer, step by step, by each method that applies:
+// {"steps": [{"method": …, "lines": […]}, …]}, empty when the equation has no
+// balancing. Arguments as for varnex_teach_json.
+EMSCRIPTEN_KEEPALIVE const char* varnex_steps_json(const char* equation, int length, int english,
+                                                   int medium) {
+  namespace chemistry = varnex::chemistry;
+  try {
+    const chemistry::Completion completion =
+        chemistry::AnswerEquation(TextOf(equation, length), false, MediumOf(medium));
+    g_answer = "{}";
+    if (completion.answer.code == 0) {
+      chemistry::AddJsonField(
+          "steps", chemistry::StepsJson(chemistry::Steps(completion.answer, LanguageOf(english))),
+          &g_answer);
+    }
+  } catch (const std::exception&) {
+    g_answer = kFailure;
   }
   return g_answer.c_str();
 }

@@ -87,6 +87,19 @@ function plainScripts(text) {
   }).join('');
 }
 
+// A screenshot of the page's working part: the form, the verdict and the
+// answer with its views (the README's pictures come from these).
+async function viewShot(page, file) {
+  const clip = await page.evaluate(() => {
+    const rects = ['form', 'verdict-box', 'answer'].map((id) => document.getElementById(id))
+      .filter((node) => !node.hidden).map((node) => node.getBoundingClientRect());
+    const top = Math.max(0, Math.min(...rects.map((r) => r.top)) + scrollY - 8);
+    const bottom = Math.max(...rects.map((r) => r.bottom)) + scrollY + 8;
+    return { x: 0, y: top, width: document.documentElement.clientWidth, height: bottom - top };
+  });
+  await page.screenshot({ path: path.join(shots, file), clip, captureBeyondViewport: true });
+}
+
 async function axeViolations(page) {
   await page.evaluate(axe.source);
   const report = await page.evaluate(() => window.axe.run(document));
@@ -455,27 +468,38 @@ describe('the page', () => {
     assert.match((await readResult(page)).text, /^2KMnO4\+16HCl=/);
     const equations = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8')
       .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
-    const times = await page.evaluate((list) => {
+    // Each answer with its layout, first with the views as the page opens,
+    // then with every view shown: oxidation states, the 双线桥, the working
+    // opened and the mass table.
+    const timeAll = () => page.evaluate((list) => {
       const input = document.getElementById('equation');
       const button = document.getElementById('balance');
+      const steps = document.getElementById('steps');
       return list.map((equation) => {
         const start = performance.now();
         input.value = equation;
         button.click();
+        if (document.getElementById('show-bridge').checked && !steps.hidden) {
+          steps.querySelector('summary').click();
+        }
         document.body.getBoundingClientRect();  // the layout of the new answer
         return performance.now() - start;
-      });
+      }).sort((a, b) => a - b);
     }, equations);
+    const times = await timeAll();
     assert.equal(times.length, equations.length);
-    times.sort((a, b) => a - b);
+    await page.click('#show-states');
+    await page.click('#show-bridge');
+    const allViews = await timeAll();
+    const figures = (list) => `median ${list[list.length >> 1].toFixed(2)} ms, ` +
+      `99th percentile ${list[Math.floor(list.length * 0.99)].toFixed(2)} ms, ` +
+      `slowest ${list[list.length - 1].toFixed(2)} ms`;
     // The page's own work for each answer, before the layout.
     const work = (await page.evaluate(() => performance.getEntriesByName('varnex-answer')
       .map((entry) => entry.duration))).sort((a, b) => a - b);
     t.diagnostic(`first answer ${load.first.toFixed(1)} ms after the page's start ` +
                  `(balancer ready at ${load.ready.toFixed(1)} ms); ${times.length} answers: ` +
-                 `median ${times[times.length >> 1].toFixed(2)} ms, ` +
-                 `99th percentile ${times[Math.floor(times.length * 0.99)].toFixed(2)} ms, ` +
-                 `slowest ${times[times.length - 1].toFixed(2)} ms; ` +
+                 `${figures(times)}; with every view shown: ${figures(allViews)}; ` +
                  `the page's work alone: median ${work[work.length >> 1].toFixed(2)} ms`);
     await context.close();
   });
@@ -569,7 +593,8 @@ describe('the teaching views', () => {
   }
 
   // Each bracket's two ends against the centres of the element symbols it
-  // names: within 1.5 px horizontally, above (or below) the symbol.
+  // names: within 1.5 px horizontally, above (or below) the symbol and, when
+  // the oxidation states are shown, above the state written over it.
   const bracketEnds = (page) => page.evaluate(() => {
     const svg = document.getElementById('bridge');
     const box = document.getElementById('equation-box').getBoundingClientRect();
@@ -577,14 +602,20 @@ describe('the teaching views', () => {
     if (getComputedStyle(svg).display === 'none') return [];
     return [...svg.querySelectorAll('g')].map((g) => {
       const d = g.querySelector('path').getAttribute('d');
-      const numbers = d.match(/-?[\d.]+/g).map(Number);  // Mx1,y1 Vy Hx2 Vy2
-      const [x1, y1, , x2, y2] = numbers;
+      // Mx1,y1 Vy Hx2 Vy2, or over two lines Mx1,y1 Vy Hx M x,y Hx2 Vy2.
+      const numbers = d.match(/-?[\d.]+/g).map(Number);
+      const [x1, y1] = numbers;
+      const [x2, y2] = numbers.slice(-2);
       const symbol = (key) => {
         const [term, el] = key.split(':');
         const span = document.querySelector(`#equation-box .el[data-term="${term}"][data-el="${el}"]`);
         const r = span.getBoundingClientRect();
-        return { x: r.left + r.width / 2 - box.left, top: r.top - box.top, bottom: r.bottom - box.top,
-                 el, term: Number(term) };
+        // The oxidation state over the symbol, as the style sheet sets it.
+        const state = getComputedStyle(span, '::before');
+        const stateHeight = state.content !== 'none' && state.content !== 'normal'
+          ? parseFloat(state.fontSize) : 0;
+        return { x: r.left + r.width / 2 - box.left, top: r.top - box.top - stateHeight,
+                 bottom: r.bottom - box.top, el, term: Number(term) };
       };
       return { up: g.classList.contains('up'), x1, y1, x2, y2, from: symbol(g.dataset.from),
                to: symbol(g.dataset.to), label: g.querySelector('text').textContent };
@@ -597,8 +628,8 @@ describe('the teaching views', () => {
       assert.ok(Math.abs(e.x1 - e.from.x) <= 1.5, `${label}: starts at ${e.x1}, ${e.from.el} at ${e.from.x}`);
       assert.ok(Math.abs(e.x2 - e.to.x) <= 1.5, `${label}: ends at ${e.x2}, ${e.to.el} at ${e.to.x}`);
       if (e.up) {
-        assert.ok(e.y1 <= e.from.top && e.y1 >= e.from.top - 6, `${label}: starts above ${e.from.el}`);
-        assert.ok(e.y2 <= e.to.top && e.y2 >= e.to.top - 6, `${label}: ends above ${e.to.el}`);
+        assert.ok(e.y1 <= e.from.top && e.y1 >= e.from.top - 10, `${label}: starts above ${e.from.el}`);
+        assert.ok(e.y2 <= e.to.top && e.y2 >= e.to.top - 10, `${label}: ends above ${e.to.el}`);
       } else {
         assert.ok(e.y1 >= e.from.bottom && e.y1 <= e.from.bottom + 6, `${label}: starts below ${e.from.el}`);
         assert.ok(e.y2 >= e.to.bottom && e.y2 <= e.to.bottom + 6, `${label}: ends below ${e.to.el}`);
@@ -624,13 +655,31 @@ describe('the teaching views', () => {
       for (const b of bridges) {
         await show(page, b.equation);
         if (!(await page.$eval('#show-bridge', (box) => box.checked))) await page.click('#show-bridge');
-        const ends = await bracketEnds(page);
-        assertBracketsOnSymbols(ends, b.equation);
-        assert.deepEqual(ends.map((e) => ({ up: e.up, from: `${e.from.term}:${e.from.el}`,
-                                            to: `${e.to.term}:${e.to.el}`, label: e.label })),
-                         b.want, b.equation);
+        // Without and with the oxidation states over the symbols.
+        for (const states of [false, true]) {
+          if (states) await page.click('#show-states');
+          const label = `${b.equation}${states ? ' with states' : ''}`;
+          const ends = await bracketEnds(page);
+          assertBracketsOnSymbols(ends, label);
+          assert.deepEqual(ends.map((e) => ({ up: e.up, from: `${e.from.term}:${e.from.el}`,
+                                              to: `${e.to.term}:${e.to.el}`, label: e.label })),
+                           b.want, label);
+          // Wrapped, not scrolled; every label whole inside the drawing.
+          const fit = await page.evaluate(() => {
+            const scroll = document.getElementById('equation-scroll');
+            const svg = document.getElementById('bridge').getBoundingClientRect();
+            return {
+              scrolls: scroll.scrollWidth > scroll.clientWidth,
+              clipped: [...document.querySelectorAll('#bridge text')].map((t) => t.getBoundingClientRect())
+                .filter((r) => r.left < svg.left - 0.5 || r.right > svg.right + 0.5 || r.top < svg.top - 0.5)
+                .length,
+            };
+          });
+          assert.deepEqual(fit, { scrolls: false, clipped: 0 }, label);
+        }
+        await page.click('#show-states');
       }
-      await page.screenshot({ path: path.join(shots, `web-bridge-${name}.png`), fullPage: true });
+      await viewShot(page, `web-bridge-${name}.png`);
       // The 单线桥: one arrow from the reducing to the oxidising element, with
       // the total electrons.
       await page.select('#bridge-form', 'single');
@@ -644,7 +693,7 @@ describe('the teaching views', () => {
       const states = await page.$$eval('#equation-box.states .el[data-state]',
                                        (spans) => spans.map((s) => `${s.dataset.el}${s.dataset.state}`));
       assert.deepEqual(states.slice(0, 5), ['K+1', 'Mn+7', 'O-2', 'H+1', 'Cl-1']);
-      await page.screenshot({ path: path.join(shots, `web-single-bridge-${name}.png`), fullPage: true });
+      await viewShot(page, `web-single-bridge-${name}.png`);
       assert.deepEqual(seen.errors, []);
       assert.deepEqual(seen.requests.filter((u) => !u.startsWith('file:')), []);
       // axe-core reads the style sheet itself, which the page's policy refuses
@@ -654,44 +703,71 @@ describe('the teaching views', () => {
     });
   }
 
-  it('shows the working folded, ending at the answer', async () => {
-    const { page, context } = await openPage();
-    await show(page, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
-    assert.equal(await page.$eval('#steps', (d) => d.open), false);
-    await page.click('#steps summary');
-    const working = await page.$$eval('#steps li', (items) => items.map((li) => li.textContent));
-    assert.equal(working.at(-1), '配平的化学方程式：2KMnO₄ + 16HCl = 2KCl + 2MnCl₂ + 5Cl₂ + 8H₂O');
-    assert.ok(working.includes('由 Cl 的方程得 e = 5/2'));
-    await page.screenshot({ path: path.join(shots, 'web-steps-desktop.png'), fullPage: true });
-    await context.close();
-  });
+  for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+    it(`shows the working folded, each method under its heading (${name})`, async () => {
+      const { page, context } = await openPage('', viewport);
+      await show(page, 'KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O');
+      assert.equal(await page.$eval('#steps', (d) => d.open), false);
+      await page.click('#steps summary');
+      const methods = await page.$$eval('#steps section.method', (sections) => sections.map((s) => ({
+        heading: s.querySelector('h3')?.textContent, lines: [...s.querySelectorAll('li')].map((li) => li.textContent),
+      })));
+      const algebraic = methods.find((m) => m.heading === '待定系数法');
+      assert.ok(algebraic, JSON.stringify(methods.map((m) => m.heading)));
+      assert.equal(algebraic.lines.at(-1), '配平的化学方程式：2KMnO₄ + 16HCl = 2KCl + 2MnCl₂ + 5Cl₂ + 8H₂O');
+      assert.ok(algebraic.lines.includes('由 Cl 的方程得 e = 5/2'));
+      // One heading a method, none left as the JSON's name.
+      assert.ok(methods.every((m) => m.heading && !/^[a-z-]+$/.test(m.heading)));
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+      await viewShot(page, `web-steps-${name}.png`);
+      await context.close();
+    });
+  }
 
-  it('fills the mass table as the command line computes it', async () => {
-    const equation = '2KMnO4 = K2MnO4 + MnO2 + O2';
-    const cliRun = spawnSync(cli, ['--json', '--masses', '--given', 'KMnO4=31.6g', equation],
-                             { encoding: 'utf8' });
-    const cliMasses = JSON.parse(cliRun.stdout).masses;
-    const { page, context } = await openPage('', PHONE);
-    await show(page, equation);
-    const table = () => page.$$eval('#masses tbody tr', (rows) => rows.map((row) => ({
-      mr: row.cells[1].textContent,
-      total: row.cells[2].textContent,
-      g: row.querySelector('input[data-kind="g"]').value,
-      mol: row.querySelector('input[data-kind="mol"]').value,
-    })));
-    assert.deepEqual((await table()).map((r) => [r.mr, r.total.split('= ').at(-1)]),
-                     cliMasses.map((m) => [String(m.relative_mass), String(m.total)]));
-    await page.type('#masses tbody tr:first-child input[data-kind="g"]', '31.6');
-    const filled = await table();
-    assert.deepEqual(filled.slice(1).map((r) => [Number(r.g), Number(r.mol)]),
-                     cliMasses.slice(1).map((m) => [m.grams, m.moles]));
-    assert.equal(filled[0].mol, '0.2');
-    await page.screenshot({ path: path.join(shots, 'web-masses-phone.png'), fullPage: true });
-    // IUPAC masses on the switch.
-    await page.click('#iupac');
-    assert.equal((await table())[0].mr, '158.032');
-    await context.close();
-  });
+  for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+    it(`fills the mass table as the command line computes it (${name})`, async () => {
+      const equation = '2KMnO4 = K2MnO4 + MnO2 + O2';
+      const cliRun = spawnSync(cli, ['--json', '--masses', '--given', 'KMnO4=31.6g', equation],
+                               { encoding: 'utf8' });
+      const cliMasses = JSON.parse(cliRun.stdout).masses;
+      const { page, context } = await openPage('', viewport);
+      await show(page, equation);
+      const table = () => page.$$eval('#masses tbody tr', (rows) => rows.map((row) => ({
+        mr: row.cells[1].textContent,
+        total: row.cells[2].textContent,
+        g: row.querySelector('input[data-kind="g"]').value,
+        mol: row.querySelector('input[data-kind="mol"]').value,
+      })));
+      assert.deepEqual((await table()).map((r) => [r.mr, r.total.split('= ').at(-1)]),
+                       cliMasses.map((m) => [String(m.relative_mass), String(m.total)]));
+      // As a textbook sets it: coefficient × mass under each formula, and the
+      // two sides' totals.
+      const line = () => page.evaluate(() => ({
+        under: [...document.querySelectorAll('#mass-line .mass-term')].map((t) => [
+          t.querySelector('.formula').textContent, t.querySelector('.mass').textContent]),
+        sums: document.getElementById('mass-sums').textContent,
+      }));
+      assert.deepEqual(await line(), {
+        under: [['2KMnO4', '2×158=316'], ['K2MnO4', '197'], ['MnO2', '87'], ['O2', '32']],
+        sums: '反应物总质量 316，生成物总质量 197 + 87 + 32 = 316，两边相等（质量守恒）。',
+      });
+      await page.type('#masses tbody tr:first-child input[data-kind="g"]', '31.6');
+      const filled = await table();
+      assert.deepEqual(filled.slice(1).map((r) => [Number(r.g), Number(r.mol)]),
+                       cliMasses.slice(1).map((m) => [m.grams, m.moles]));
+      assert.equal(filled[0].mol, '0.2');
+      // Neither the line nor the table scrolls sideways.
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth <= innerWidth,
+        document.querySelector('.table-scroll').scrollWidth <= document.querySelector('.table-scroll').clientWidth]),
+      [true, true]);
+      await viewShot(page, `web-masses-${name}.png`);
+      // IUPAC masses on the switch; the sides still agree, in exact decimals.
+      await page.click('#iupac');
+      assert.equal((await table())[0].mr, '158.032');
+      assert.match((await line()).sums, /反应物总质量 316\.064，生成物总质量 .* = 316\.064，/);
+      await context.close();
+    });
+  }
 
   it('checks typed coefficients without showing the answer until asked', async () => {
     const { page, context } = await openPage();
@@ -710,7 +786,11 @@ describe('the teaching views', () => {
       }));
       assert.deepEqual(shown, { verdict, text, answerHidden: verdict !== 'correct' }, equation);
     }
-    await page.screenshot({ path: path.join(shots, 'web-check-desktop.png'), fullPage: true });
+    await viewShot(page, 'web-check-desktop.png');
+    // 360 px wide without a phone's emulation, which would reload the page.
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 2 });
+    await viewShot(page, 'web-check-phone.png');
+    await page.setViewport(DESKTOP);
     await page.click('#reveal');
     assert.equal(await page.$eval('#answer', (a) => a.hidden), false);
     assert.equal((await readResult(page)).text, 'MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O');
@@ -724,7 +804,11 @@ describe('the teaching views', () => {
     assert.equal(shown.code, '0');
     const added = await page.$$eval('#rendered .term.added', (terms) => terms.map((t) => t.textContent));
     assert.deepEqual(added, ['8H+', '4H2O']);
-    await page.screenshot({ path: path.join(shots, 'web-medium-desktop.png'), fullPage: true });
+    await viewShot(page, 'web-medium-desktop.png');
+    // The same at phone width.
+    await page.setViewport(PHONE);
+    await show(page, 'MnO4^- + Fe^2+ = Mn^2+ + Fe^3+', { medium: 'acid' });
+    await viewShot(page, 'web-medium-phone.png');
     await context.close();
   });
 });
