@@ -1,8 +1,8 @@
 #include "chemistry/report.h"
 
-#include <nlohmann/json.hpp>
-
 #include "chemistry/elements.h"
+#include "notation/json_answer.h"
+#include "notation/json_text.h"
 #include "notation/periodic_table.h"
 #include "notation/texts.h"
 #include "solver/decimal.h"
@@ -11,7 +11,6 @@ namespace varnex::chemistry {
 namespace {
 
 using notation::Language;
-using Json = nlohmann::ordered_json;
 
 bool English(Language l) { return l == Language::kEnglish; }
 
@@ -36,19 +35,34 @@ std::string Species(const notation::Reading& r, const notation::Term& t) {
   return s;
 }
 
-Json StatesJson(const TermStates& states) {
-  Json list = Json::array();
-  for (const ElementState& s : states.entries) {
-    list.push_back({{"element", std::string(notation::ElementSymbol(s.element))},
-                    {"state", StateText(s.state)}});
-  }
-  return list;
+void AppendField(std::string_view name, std::string* out) {
+  if (!out->empty() && out->back() != '{' && out->back() != '[') out->push_back(',');
+  out->push_back('"');
+  out->append(name);
+  out->append("\":", 2);
 }
 
-Json NumberJson(const BigRational& v) {
-  if (Denominator(v) == 1 && abs(Numerator(v)) < BigInt(1) << 62)
-    return static_cast<int64_t>(Numerator(v));
-  return StateText(v).substr(v > 0 ? 1 : 0);
+void AppendStates(const TermStates& states, std::string* out) {
+  out->push_back('[');
+  for (size_t i = 0; i < states.entries.size(); ++i) {
+    const ElementState& s = states.entries[i];
+    if (i > 0) out->push_back(',');
+    out->append("{\"element\":");
+    notation::AppendJsonString(notation::ElementSymbol(s.element), out);
+    out->append(",\"state\":");
+    notation::AppendJsonString(StateText(s.state), out);
+    out->push_back('}');
+  }
+  out->push_back(']');
+}
+
+// A whole number as a JSON number, a fraction as a string ("5/2").
+void AppendNumber(const BigRational& v, std::string* out) {
+  if (Denominator(v) == 1) {
+    *out += Decimal(Numerator(v));
+  } else {
+    notation::AppendJsonString(StateText(v).substr(v > 0 ? 1 : 0), out);
+  }
 }
 
 std::string TermList(const notation::Reading& r, const std::vector<int>& terms,
@@ -84,96 +98,140 @@ bool Analysable(const notation::Answer& a) {
 
 namespace {
 
-// The notation's JSON object with the chemistry's fields.
-Json ChemistryObject(const notation::Answer& answer, Language language,
-                     const std::vector<bool>& added) {
-  Json j = Json::parse(notation::AnswerToJson(answer, language), nullptr, false);
-  if (j.is_discarded()) return Json::object();
-  if (!answer.reading.ok()) {
-    j["redox"] = nullptr;
-    return j;
-  }
-  const notation::Reading& r = answer.reading;
-  RedoxAnalysis analysis;
-  const bool analysed = Analysable(answer);
-  if (analysed) analysis = AnalyseRedox(r, answer.coefficients);
-  if (j.contains("terms") && j["terms"].size() == r.terms.size()) {
+// The fields the chemistry adds to the notation's JSON object, from one
+// analysis.
+notation::JsonExtras ChemistryFields(const Completion& c, const notation::AnswerText& text,
+                                     const RedoxAnalysis* analysis) {
+  notation::JsonExtras extras;
+  const notation::Reading& r = c.answer.reading;
+  std::string& tail = extras.tail;
+  if (r.ok() && text.terms.size() == r.terms.size()) {
+    extras.terms.resize(r.terms.size());
     for (size_t i = 0; i < r.terms.size(); ++i) {
-      const TermStates states = analysed ? analysis.states[i] : OxidationStates(r, r.terms[i]);
-      j["terms"][i]["oxidation_states"] = StatesJson(states);
-      if (!states.decided) j["terms"][i]["oxidation_states_decided"] = false;
-      if (i < added.size() && added[i]) j["terms"][i]["added"] = true;
+      std::string& out = extras.terms[i];
+      const TermStates own = analysis ? TermStates{} : OxidationStates(r, r.terms[i]);
+      const TermStates& states = analysis ? analysis->states[i] : own;
+      out = "\"oxidation_states\":";
+      AppendStates(states, &out);
+      if (!states.decided) out += ",\"oxidation_states_decided\":false";
+      if (i < c.added.size() && c.added[i]) out += ",\"added\":true";
     }
   }
-  if (!analysed || !analysis.redox) {
-    j["redox"] = nullptr;
+  AppendField("redox", &tail);
+  if (analysis == nullptr || !analysis->redox) {
+    tail += "null";
   } else {
-    Json halves = Json::array();
-    for (const HalfReaction& h : analysis.halves) halves.push_back(h.text);
-    Json oxidised = Json::array(), reduced = Json::array();
-    for (int e : analysis.oxidised) oxidised.push_back(std::string(notation::ElementSymbol(e)));
-    for (int e : analysis.reduced) reduced.push_back(std::string(notation::ElementSymbol(e)));
-    auto terms = [&](const std::vector<int>& list) {
-      Json out = Json::array();
-      for (int t : list) out.push_back(Species(r, r.terms[size_t(t)]));
-      return out;
+    auto elements = [&tail](const std::vector<int>& list) {
+      tail.push_back('[');
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) tail.push_back(',');
+        notation::AppendJsonString(notation::ElementSymbol(list[i]), &tail);
+      }
+      tail.push_back(']');
     };
-    j["redox"] = {{"electrons", NumberJson(analysis.electrons)},
-                  {"oxidised", oxidised},
-                  {"reduced", reduced},
-                  {"oxidising_agents", terms(analysis.oxidisingAgents)},
-                  {"reducing_agents", terms(analysis.reducingAgents)},
-                  {"half_reactions", halves}};
-    Json multipliers = Json::array();
-    for (const HalfReaction& h : analysis.halves) multipliers.push_back(DecimalOf(h.multiplier));
-    j["redox_detail"] = {{"oxidation_products", terms(analysis.oxidationProducts)},
-                         {"reduction_products", terms(analysis.reductionProducts)},
-                         {"half_reaction_multipliers", multipliers},
-                         {"decided", analysis.decided}};
+    auto terms = [&tail, &r](const std::vector<int>& list) {
+      tail.push_back('[');
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) tail.push_back(',');
+        notation::AppendJsonString(Species(r, r.terms[size_t(list[i])]), &tail);
+      }
+      tail.push_back(']');
+    };
+    tail.push_back('{');
+    AppendField("electrons", &tail);
+    AppendNumber(analysis->electrons, &tail);
+    AppendField("oxidised", &tail);
+    elements(analysis->oxidised);
+    AppendField("reduced", &tail);
+    elements(analysis->reduced);
+    AppendField("oxidising_agents", &tail);
+    terms(analysis->oxidisingAgents);
+    AppendField("reducing_agents", &tail);
+    terms(analysis->reducingAgents);
+    AppendField("half_reactions", &tail);
+    tail.push_back('[');
+    for (size_t i = 0; i < analysis->halves.size(); ++i) {
+      if (i > 0) tail.push_back(',');
+      notation::AppendJsonString(analysis->halves[i].text, &tail);
+    }
+    tail += "]}";
+    AppendField("redox_detail", &tail);
+    tail.push_back('{');
+    AppendField("oxidation_products", &tail);
+    terms(analysis->oxidationProducts);
+    AppendField("reduction_products", &tail);
+    terms(analysis->reductionProducts);
+    AppendField("half_reaction_multipliers", &tail);
+    tail.push_back('[');
+    for (size_t i = 0; i < analysis->halves.size(); ++i) {
+      if (i > 0) tail.push_back(',');
+      notation::AppendJsonString(DecimalOf(analysis->halves[i].multiplier), &tail);
+    }
+    tail += "]";
+    AppendField("decided", &tail);
+    tail += analysis->decided ? "true}" : "false}";
   }
-  return j;
+  if (c.medium != Medium::kNone) {
+    extras.equation = c.skeleton;
+    AppendField("medium", &tail);
+    tail += c.medium == Medium::kAcid   ? "\"acid\""
+            : c.medium == Medium::kBase ? "\"base\""
+                                        : "\"neutral\"";
+  }
+  if (c.determined) {
+    AppendField("determined_by_redox", &tail);
+    tail += "true";
+  }
+  return extras;
 }
 
-std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// The lines that explain the redox of an analysed answer: states of the
+// changing elements, agents, products, electrons, half-reactions; for an
+// equation that does not balance but would in acid or base, the completion.
+std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis,
+                                    Language language);
+
+// The explanation lines after the notation's own, from one analysis.
+void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Language language,
+                       std::vector<std::string>* lines) {
+  if (c.medium != Medium::kNone) {
+    for (std::string& line : CompletionExplanation(c, c.medium, language)) {
+      lines->push_back(std::move(line));
+    }
+    if (!c.completed) return;
+  }
+  for (std::string& line : RedoxLines(c.answer, analysis, language)) {
+    lines->push_back(std::move(line));
+  }
+}
 
 }  // namespace
 
-std::string ChemistryJson(const notation::Answer& answer, Language language,
-                          const std::vector<bool>& added) {
-  return Dump(ChemistryObject(answer, language, added));
-}
-
 std::string EquationJson(const Completion& c, Language language) {
-  if (c.strict) return notation::AnswerToJson(c.answer, language);
-  Json j = ChemistryObject(c.answer, language, c.added);
-  if (j.empty()) return notation::AnswerToJson(c.answer, language);
-  if (c.medium != Medium::kNone) {
-    j["equation"] = c.skeleton;
-    j["medium"] = c.medium == Medium::kAcid   ? "acid"
-                  : c.medium == Medium::kBase ? "base"
-                                              : "neutral";
+  notation::AnswerText text = notation::Describe(c.answer, language);
+  std::string out;
+  out.reserve(2048);
+  if (c.strict) {
+    notation::AppendAnswerJson(c.answer, text, &out);
+    return out;
   }
-  if (c.determined) j["determined_by_redox"] = true;
-  const std::vector<std::string> lines = EquationExplanation(c, language);
-  if (!lines.empty()) {
-    std::string joined;
-    for (const std::string& line : lines) {
-      if (!joined.empty()) joined.push_back('\n');
-      joined += line;
-    }
-    j["explanation"] = joined;
-  }
-  return Dump(j);
+  RedoxAnalysis analysis;
+  const bool analysed = Analysable(c.answer);
+  if (analysed) analysis = AnalyseRedox(c.answer.reading, c.answer.coefficients);
+  const RedoxAnalysis* a = analysed ? &analysis : nullptr;
+  AddChemistryLines(c, a, language, &text.explanation);
+  const notation::JsonExtras extras = ChemistryFields(c, text, a);
+  notation::AppendAnswerJson(c.answer, text, &out, &extras);
+  return out;
 }
 
 std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
   std::vector<std::string> lines = notation::Explanation(c.answer, language);
   if (c.strict) return lines;
-  if (c.medium != Medium::kNone) {
-    for (std::string& line : CompletionExplanation(c, c.medium, language)) lines.push_back(line);
-    if (!c.completed) return lines;
-  }
-  for (std::string& line : RedoxExplanation(c.answer, language)) lines.push_back(line);
+  RedoxAnalysis analysis;
+  const bool analysed = Analysable(c.answer);
+  if (analysed) analysis = AnalyseRedox(c.answer.reading, c.answer.coefficients);
+  AddChemistryLines(c, analysed ? &analysis : nullptr, language, &lines);
   return lines;
 }
 
@@ -181,11 +239,14 @@ std::string BalanceJson(std::string_view equation, Language language, bool stric
   return EquationJson(AnswerEquation(equation, strict, medium), language);
 }
 
-std::vector<std::string> RedoxExplanation(const notation::Answer& answer, Language language) {
+namespace {
+
+std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis,
+                                    Language language) {
   std::vector<std::string> lines;
   const bool en = English(language);
   const notation::Reading& r = answer.reading;
-  if (!Analysable(answer)) {
+  if (analysis == nullptr) {
     if (answer.code == 0 || !r.ok() || answer.strict) return lines;
     // Not balanced as typed: would it balance in acid or base?
     bool charged = false;
@@ -202,7 +263,7 @@ std::vector<std::string> RedoxExplanation(const notation::Answer& answer, Langua
     }
     return lines;
   }
-  const RedoxAnalysis a = AnalyseRedox(r, answer.coefficients);
+  const RedoxAnalysis& a = *analysis;
   if (!a.redox) {
     lines.push_back(en ? "Not a redox reaction: no element changes its oxidation state."
                        : "不是氧化还原反应：没有元素的化合价发生变化。");
@@ -241,6 +302,8 @@ std::vector<std::string> RedoxExplanation(const notation::Answer& answer, Langua
   return lines;
 }
 
+}  // namespace
+
 std::vector<std::string> CompletionExplanation(const Completion& c, Medium medium,
                                                Language language) {
   std::vector<std::string> lines;
@@ -276,28 +339,42 @@ std::vector<std::string> CompletionExplanation(const Completion& c, Medium mediu
 }
 
 std::string FormulaJson(const FormulaInfo& info, Language language) {
-  Json j;
-  j["formula"] = info.formula;
+  std::string out = "{";
+  AppendField("formula", &out);
+  notation::AppendJsonString(info.formula, &out);
   if (info.error.code != 0) {
     notation::Answer a;
     a.code = info.error.code;
     a.error = info.error;
     a.equation = info.formula;
-    j["code"] = info.error.code;
-    j["message"] = notation::Message(a, language);
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    AppendField("code", &out);
+    out += std::to_string(info.error.code);
+    AppendField("message", &out);
+    notation::AppendJsonString(notation::Message(a, language), &out);
+    out.push_back('}');
+    return out;
   }
-  Json elements = Json::object();
+  AppendField("elements", &out);
+  out.push_back('{');
   for (const notation::ElementCount& e : info.elements) {
-    elements[std::string(notation::ElementSymbol(e.element))] = e.count;
+    AppendField(notation::ElementSymbol(e.element), &out);
+    out += std::to_string(e.count);
   }
-  j["elements"] = elements;
-  j["charge"] = info.charge;
-  j["oxidation_states"] = StatesJson(info.states);
-  if (!info.states.decided) j["oxidation_states_decided"] = false;
-  j["relative_mass"] = info.relativeMass ? Json::parse(MassText(*info.relativeMass)) : Json();
-  j["molar_mass"] = Json::parse(MassText(info.molarMass));
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  out.push_back('}');
+  AppendField("charge", &out);
+  out += std::to_string(info.charge);
+  AppendField("oxidation_states", &out);
+  AppendStates(info.states, &out);
+  if (!info.states.decided) {
+    AppendField("oxidation_states_decided", &out);
+    out += "false";
+  }
+  AppendField("relative_mass", &out);
+  out += info.relativeMass ? MassText(*info.relativeMass) : "null";
+  AppendField("molar_mass", &out);
+  out += MassText(info.molarMass);
+  out.push_back('}');
+  return out;
 }
 
 std::vector<std::string> FormulaLines(const FormulaInfo& info, Language language) {

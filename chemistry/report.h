@@ -13,18 +13,6 @@
 
 namespace varnex::chemistry {
 
-// The answer's JSON object (notation::AnswerToJson) with each term's
-// "oxidation_states" and the equation's "redox" (null when not a redox
-// reaction or not balanced); added: per term, "added": true where set.
-std::string ChemistryJson(const notation::Answer& answer, notation::Language language,
-                          const std::vector<bool>& added = {});
-
-// The lines that explain the redox of a balanced answer: states of the
-// changing elements, agents, products, electrons, half-reactions; and for an
-// equation that does not balance but would in acid or base, the completion.
-std::vector<std::string> RedoxExplanation(const notation::Answer& answer,
-                                          notation::Language language);
-
 // A completion's lines: what was added, or why nothing balances.
 std::vector<std::string> CompletionExplanation(const Completion& completion, Medium medium,
                                                notation::Language language);

@@ -26,7 +26,8 @@ void AppendNumbers(const std::vector<std::string>& numbers, std::string* out) {
   out->push_back(']');
 }
 
-void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::string* out) {
+void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::string_view extra,
+                std::string* out) {
   out->push_back('{');
   AppendField("text", out);
   AppendString(r.TermText(t), out);
@@ -75,15 +76,20 @@ void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::stri
   }
   AppendField("side", out);
   AppendString(t.right ? "right" : "left", out);
+  if (!extra.empty()) {
+    out->push_back(',');
+    out->append(extra);
+  }
   out->push_back('}');
 }
 
 }  // namespace
 
-void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out) {
+void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out,
+                      const JsonExtras* extras) {
   out->push_back('{');
   AppendField("equation", out);
-  AppendString(a.equation, out);
+  AppendString(extras && !extras->equation.empty() ? extras->equation : a.equation, out);
   AppendField("code", out);
   AppendDecimal(a.code, out);
   if (a.code == 0) {
@@ -148,9 +154,15 @@ void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out)
     out->push_back('[');
     for (size_t i = 0; i < a.reading.terms.size(); ++i) {
       if (i > 0) out->push_back(',');
-      AppendTerm(a.reading, a.reading.terms[i], text.terms[i], out);
+      const std::string_view extra =
+          extras && i < extras->terms.size() ? std::string_view(extras->terms[i]) : "";
+      AppendTerm(a.reading, a.reading.terms[i], text.terms[i], extra, out);
     }
     out->push_back(']');
+  }
+  if (extras && !extras->tail.empty()) {
+    out->push_back(',');
+    out->append(extras->tail);
   }
   out->push_back('}');
 }
