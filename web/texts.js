@@ -1,8 +1,7 @@
-// The page's words in Chinese and English, their one home. Loaded in the
-// page's head, before the body: it chooses the language (remembered, else
-// Chinese) and fills every element marked data-text="key" as soon as the body
-// is parsed, before the page is first shown, so no label appears in the
-// wrong language.
+// The page's words in Chinese and English, their one home. The first of the
+// page's scripts: it chooses the language (remembered, else Chinese) and
+// fills every element marked data-text="key"; until then the style sheet
+// keeps the page unseen, so no label appears in the wrong language or empty.
 'use strict';
 
 const VarnexTexts = (function () {
@@ -147,22 +146,13 @@ const VarnexTexts = (function () {
     switcher.setAttribute('aria-label', texts.switchLabel);
   }
 
+  // A deferred script: the body is parsed.
   const language = readLanguage();
-  document.documentElement.lang = language === 'en' ? 'en' : 'zh-CN';
-  // The body stays unseen until its words are filled in (page.css).
-  document.documentElement.classList.add('filling');
-  // "interactive": the body is parsed, the deferred scripts have not run yet.
-  const fill = () => {
-    if (document.readyState === 'loading') return;
-    document.removeEventListener('readystatechange', fill);
-    try {
-      apply(language);
-    } finally {
-      document.documentElement.classList.remove('filling');
-    }
-  };
-  document.addEventListener('readystatechange', fill);
-  fill();
+  try {
+    apply(language);
+  } finally {
+    document.documentElement.classList.add('filled');
+  }
 
   return { table: TEXTS, language, apply, remember };
 })();

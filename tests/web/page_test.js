@@ -232,19 +232,28 @@ describe('balancing', () => {
     await page.click('#lang');
 
     // Reopened in the language remembered, the page is never drawn with a
-    // label in the other language or none: each frame before it is shown
-    // records the button's text and whether the body is visible.
+    // label in the other language or none: each frame before it is shown,
+    // and the moment the body is parsed (before the page's scripts run),
+    // record the button's text and whether it is visible.
     await page.evaluateOnNewDocument(() => {
       window.framesSeen = [];
       const record = () => {
         const button = document.getElementById('balance');
-        if (document.body) {
-          window.framesSeen.push({ visible: getComputedStyle(document.body).visibility !== 'hidden',
-                                   text: button ? button.textContent : null });
+        if (button) {
+          window.framesSeen.push({ visible: getComputedStyle(button).visibility !== 'hidden',
+                                   text: button.textContent });
         }
-        if (document.body?.dataset.ready !== 'true') requestAnimationFrame(record);
       };
-      requestAnimationFrame(record);
+      const everyFrame = () => {
+        record();
+        if (document.body?.dataset.ready !== 'true') requestAnimationFrame(everyFrame);
+      };
+      requestAnimationFrame(everyFrame);
+      // (Until the style sheet is in, nothing is drawn at all.)
+      document.addEventListener('readystatechange', () => {
+        const styled = [...document.styleSheets].some((sheet) => sheet.href?.endsWith('/page.css'));
+        if (document.readyState === 'interactive' && styled) record();
+      });
     });
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
