@@ -173,6 +173,17 @@ Completion Complete(std::string_view skeleton, Medium medium) {
     c.determined = ApplyDeterminedBalancing(&c.answer);
     c.completed = true;
     c.medium = medium;
+    // The changes of the first placement that balances are counted only
+    // when a second one balances too.
+    if (!best.completed) {
+      bestAdded = added;
+      best = std::move(c);
+      continue;
+    }
+    if (bestChanges == SIZE_MAX) {
+      const notation::Answer& b = best.answer;
+      bestChanges = AnalyseRedox(b.reading, b.coefficients).transfers.size();
+    }
     const size_t changes = AnalyseRedox(cr, c.answer.coefficients).transfers.size();
     if (changes < bestChanges || (changes == bestChanges && added < bestAdded)) {
       bestChanges = changes;

@@ -1,10 +1,14 @@
 #include "chemistry/oxidation.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <limits>
 #include <string_view>
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
+#include "chemistry/small_rational.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
 
@@ -54,52 +58,27 @@ constexpr Ion kIons[] = {
     {{{"C", 1}, {"O", 1}}, 2, 0, false},  // carbonyl
 };
 
-// The atoms of an environment, in order of first appearance.
-struct EnvAtom {
-  int element;  // Chemical(): D and T as H
-  BigInt count;
-  BigRational state;
-  bool known = false;
-  BigInt peroxo = 0;  // of the oxygen, atoms in peroxo groups at -1 (the rest at `state`)
-};
+bool IsMetal(int e) { return !IsNonmetal(e); }
 
-struct Env {
-  std::vector<EnvAtom> atoms;
-  BigRational charge;  // for the main environment: filled in once the ions are known
-  bool decided = true;
-  void Add(int element, const BigInt& n) {
-    for (EnvAtom& a : atoms) {
-      if (a.element == element) {
-        a.count += n;
-        return;
+// The ions' atoms as periodic-table indices, looked up once.
+int IonElement(const Ion& ion, int k) {
+  static const auto table = [] {
+    std::array<std::array<int, 4>, std::size(kIons)> t{};
+    for (size_t i = 0; i < std::size(kIons); ++i) {
+      for (int j = 0; j < kIons[i].size; ++j) {
+        t[i][size_t(j)] = notation::ElementIndex(kIons[i].atoms[j].symbol);
       }
     }
-    atoms.push_back({element, n, 0, false, 0});
-  }
-  EnvAtom* Find(int element) {
-    for (EnvAtom& a : atoms) {
-      if (a.element == element) return &a;
-    }
-    return nullptr;
-  }
-};
-
-// Where each atom of the formula went: its element, count and environment.
-struct Placed {
-  int element;  // as typed (D stays D)
-  BigInt count;
-  int env;
-};
-
-bool IsMetal(int e) { return !IsNonmetal(e); }
+    return t;
+  }();
+  return table[size_t(&ion - kIons)][size_t(k)];
+}
 
 bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
   if (at + size_t(ion.size) > units.size()) return false;
   for (int k = 0; k < ion.size; ++k) {
     const Unit& u = units[at + size_t(k)];
-    if (u.element < 0 || Chemical(u.element) != notation::ElementIndex(ion.atoms[k].symbol)) {
-      return false;
-    }
+    if (u.element < 0 || Chemical(u.element) != IonElement(ion, k)) return false;
     // The last atom may carry the count of a whole ion written twice (rare);
     // counts must match exactly.
     if (u.count != ion.atoms[k].count) return false;
@@ -129,15 +108,53 @@ bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
   return c && h;
 }
 
+template <class Int, class Rat>
 class StateSolver {
  public:
+  // The atoms of an environment, in order of first appearance.
+  struct EnvAtom {
+    int element;  // Chemical(): D and T as H
+    Int count;
+    Rat state;
+    bool known = false;
+    Int peroxo = 0;  // of the oxygen, atoms in peroxo groups at -1 (the rest at `state`)
+  };
+
+  struct Env {
+    std::vector<EnvAtom> atoms;
+    Rat charge;  // for the main environment: filled in once the ions are known
+    bool decided = true;
+    void Add(int element, const Int& n) {
+      for (EnvAtom& a : atoms) {
+        if (a.element == element) {
+          a.count += n;
+          return;
+        }
+      }
+      atoms.push_back({element, n, 0, false, 0});
+    }
+    EnvAtom* Find(int element) {
+      for (EnvAtom& a : atoms) {
+        if (a.element == element) return &a;
+      }
+      return nullptr;
+    }
+  };
+
+  // Where each atom of the formula went: its element, count and environment.
+  struct Placed {
+    int element;  // as typed (D stays D)
+    Int count;
+    int env;
+  };
+
   // ions: whether the polyatomic ions and ligands are environments of their own.
   explicit StateSolver(bool ions) : m_ions(ions) {
     m_envs.emplace_back();
     m_ionCounts.emplace_back(1);
   }
 
-  void Collect(const std::vector<Unit>& units, const BigInt& factor, bool organic) {
+  void Collect(const std::vector<Unit>& units, const Int& factor, bool organic) {
     // A formula that is one of the ions as a whole (SCN^-) is not searched
     // for smaller ones inside it (CN).
     bool whole = !m_ions;
@@ -183,8 +200,8 @@ class StateSolver {
 
   // False where the ions leave a charge with nothing to carry it ((CN)2 is
   // not two cyanide ions): then the formula is solved without them.
-  bool Solve(const BigRational& charge) {
-    BigRational rest = charge;
+  bool Solve(const Rat& charge) {
+    Rat rest = charge;
     for (size_t k = 1; k < m_envs.size(); ++k) rest -= m_envs[k].charge * m_ionCounts[k];
     if (m_envs[0].atoms.empty() && rest != 0) return false;
     m_envs[0].charge = rest;
@@ -194,31 +211,31 @@ class StateSolver {
 
   void Emit(TermStates* out) const {
     // Peroxo oxygen still to be given out, per environment (times its count).
-    std::vector<BigInt> peroxo;
+    std::vector<Int> peroxo;
     for (size_t k = 0; k < m_envs.size(); ++k) {
       const EnvAtom* o = FindIn(m_envs[k], kO);
-      peroxo.push_back(o == nullptr ? BigInt(0) : BigInt(o->peroxo * m_ionCounts[k]));
+      peroxo.push_back(o == nullptr ? Int(0) : Int(o->peroxo * m_ionCounts[k]));
     }
     for (const Placed& p : m_placed) {
       const Env& env = m_envs[size_t(p.env)];
       const EnvAtom* a = FindIn(env, Chemical(p.element));
-      BigInt& left = peroxo[size_t(p.env)];
-      const BigInt atPeroxo = Chemical(p.element) == kO ? std::min(left, p.count) : BigInt(0);
+      Int& left = peroxo[size_t(p.env)];
+      const Int atPeroxo = Chemical(p.element) == kO ? std::min(left, p.count) : Int(0);
       left -= atPeroxo;
       Add(out, p.element, p.count - atPeroxo, a->state);
-      Add(out, p.element, atPeroxo, BigRational(-1));
+      Add(out, p.element, atPeroxo, Rat(-1));
       if (!env.decided) out->decided = false;
     }
   }
 
  private:
-  void AddIon(const Ion& ion, const std::vector<Unit>& units, size_t at, const BigInt& factor) {
+  void AddIon(const Ion& ion, const std::vector<Unit>& units, size_t at, const Int& factor) {
     Env env;
     env.charge = ion.charge;
     const int index = int(m_envs.size());
     for (int k = 0; k < ion.size; ++k) {
       const Unit& u = units[at + size_t(k)];
-      env.Add(Chemical(u.element), BigInt(u.count));
+      env.Add(Chemical(u.element), Int(u.count));
       m_placed.push_back({u.element, factor * u.count, index});
     }
     m_envs.push_back(std::move(env));
@@ -258,7 +275,7 @@ class StateSolver {
     size_t metalIndex = 0;
     bool oxygen = false;
     for (const EnvAtom& a : env->atoms) oxygen = oxygen || a.element == kO;
-    auto known = [&](size_t i, const BigRational& s) {
+    auto known = [&](size_t i, const Rat& s) {
       env->atoms[i].state = s;
       env->atoms[i].known = true;
       open.erase(std::find(open.begin(), open.end(), i));
@@ -301,13 +318,13 @@ class StateSolver {
       if (usual.size() != 1) env->decided = false;
       known(i, usual.empty() ? 0 : usual.front());
     }
-    BigRational sum = 0;
+    Rat sum = 0;
     for (const EnvAtom& a : env->atoms) {
       if (a.known) sum += a.state * a.count;
     }
     if (open.empty()) return sum == env->charge;
     EnvAtom& last = env->atoms[open.front()];
-    last.state = (env->charge - sum) / BigRational(last.count);
+    last.state = (env->charge - sum) / Rat(last.count);
     last.known = true;
     bool plausible = true;
     for (const EnvAtom& a : env->atoms) plausible = plausible && Plausible(a);
@@ -325,14 +342,14 @@ class StateSolver {
   // H2SO5, S2O8 2-: S +6); otherwise, or where a non-metal is below its
   // lowest state, the rules have not decided.
   static void CheckRange(Env* env) {
-    BigRational excess = 0;
+    Rat excess = 0;
     bool below = false;
     EnvAtom* oxygen = nullptr;
     for (EnvAtom& a : env->atoms) {
       if (a.element == kO) {
         oxygen = &a;
       } else if (a.state > HighestState(a.element)) {
-        excess += (a.state - HighestState(a.element)) * BigRational(a.count);
+        excess += (a.state - HighestState(a.element)) * Rat(a.count);
       } else if (a.state < LowestState(a.element)) {
         below = true;
       }
@@ -355,7 +372,7 @@ class StateSolver {
 
   static void SolveByRules(Env* env) {
     if (env->atoms.size() == 1) {
-      env->atoms[0].state = env->charge / BigRational(env->atoms[0].count);
+      env->atoms[0].state = env->charge / Rat(env->atoms[0].count);
       return;
     }
     bool hydride = true;
@@ -387,7 +404,7 @@ class StateSolver {
       return;
     }
     if (open.empty()) {
-      BigRational sum = 0;
+      Rat sum = 0;
       for (const EnvAtom& a : env->atoms) sum += a.state * a.count;
       env->decided = sum == env->charge;
       return;
@@ -396,6 +413,11 @@ class StateSolver {
     // (peroxides, superoxides, OF2); so does any single open element.
     size_t openExceptO = 0;
     for (size_t i : open) openExceptO += env->atoms[i].element != kO;
+    // With one element open besides O there is nothing to try again.
+    if (openExceptO <= 1) {
+      Assign(env, open, false, {});
+      return;
+    }
     const Env before = *env;
     if (Assign(env, open, false, {})) return;
     // Where the lowest state of the most electronegative non-metal leaves
@@ -412,7 +434,6 @@ class StateSolver {
         return;
       }
     }
-    if (openExceptO <= 1) return;
     // Two or more open besides O: metals at their usual states.
     std::vector<size_t> metals;
     for (size_t i : open) {
@@ -446,20 +467,22 @@ class StateSolver {
     return nullptr;
   }
 
-  static void Add(TermStates* out, int element, const BigInt& atoms, const BigRational& state) {
+  static void Add(TermStates* out, int element, const Int& atoms, const Rat& state) {
     if (atoms == 0) return;
+    const BigInt big = WholeBig(atoms);
+    const BigRational at = ToBig(state);
     for (ElementState& s : out->entries) {
-      if (s.element == element && s.state == state) {
-        s.atoms += atoms;
+      if (s.element == element && s.state == at) {
+        s.atoms += big;
         return;
       }
     }
-    out->entries.push_back({element, atoms, state, {}});
+    out->entries.push_back({element, big, at, {}});
   }
 
   bool m_ions;
   std::vector<Env> m_envs;
-  std::vector<BigInt> m_ionCounts;
+  std::vector<Int> m_ionCounts;
   std::vector<Placed> m_placed;
 };
 
@@ -478,6 +501,24 @@ void SplitAverage(ElementState* s) {
   }
 }
 
+// One part of a formula (before or after a hydrate dot) with the numbers
+// Int and Rat. The charge belongs to the first part; water and the like after
+// a dot are neutral.
+template <class Int, class Rat>
+TermStates PartStates(const Part& part, int64_t charge) {
+  const bool organic = HasCarbonAndHydrogen(part.units);
+  StateSolver<Int, Rat> solver(true);
+  solver.Collect(part.units, Int(part.multiplier), organic);
+  if (!solver.Solve(Rat(charge))) {
+    solver = StateSolver<Int, Rat>(false);
+    solver.Collect(part.units, Int(part.multiplier), organic);
+    solver.Solve(Rat(charge));
+  }
+  TermStates out;
+  solver.Emit(&out);
+  return out;
+}
+
 }  // namespace
 
 TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term) {
@@ -485,19 +526,11 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
   if (term.electron) return out;
   const std::vector<Part> parts = FormulaParts(reading, term);
   for (size_t p = 0; p < parts.size(); ++p) {
-    const bool organic = HasCarbonAndHydrogen(parts[p].units);
-    // The charge belongs to the first part; water and the like after a dot
-    // are neutral.
-    const BigRational charge = p == 0 ? BigRational(term.charge) : BigRational(0);
-    StateSolver solver(true);
-    solver.Collect(parts[p].units, BigInt(parts[p].multiplier), organic);
-    if (!solver.Solve(charge)) {
-      solver = StateSolver(false);
-      solver.Collect(parts[p].units, BigInt(parts[p].multiplier), organic);
-      solver.Solve(charge);
-    }
-    TermStates part;
-    solver.Emit(&part);
+    const int64_t charge = p == 0 ? term.charge : 0;
+    // 64-bit fractions, and arbitrary precision where they do not suffice.
+    SmallRational::Reset();
+    TermStates part = PartStates<SmallRational, SmallRational>(parts[p], charge);
+    if (SmallRational::Overflowed()) part = PartStates<BigInt, BigRational>(parts[p], charge);
     out.decided = out.decided && part.decided;
     for (ElementState& s : part.entries) {
       bool merged = false;
@@ -517,12 +550,17 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
 
 std::string StateText(const BigRational& state) {
   if (state == 0) return "0";
-  std::string out = state > 0 ? "+" : "-";
-  const BigRational m = state > 0 ? state : BigRational(-state);
-  out += Decimal(Numerator(m));
-  if (Denominator(m) != 1) {
+  // Machine integers print without the arbitrary-precision division.
+  auto whole = [](const BigInt& v) {
+    return v <= std::numeric_limits<uint64_t>::max() ? std::to_string(static_cast<uint64_t>(v))
+                                                     : Decimal(v);
+  };
+  const BigInt n = Numerator(state), d = Denominator(state);
+  std::string out = n > 0 ? "+" : "-";
+  out += whole(n > 0 ? n : BigInt(-n));
+  if (d != 1) {
     out += '/';
-    out += Decimal(Denominator(m));
+    out += whole(d);
   }
   return out;
 }

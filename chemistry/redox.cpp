@@ -4,6 +4,7 @@
 #include <map>
 
 #include "chemistry/elements.h"
+#include "chemistry/small_rational.h"
 #include "notation/periodic_table.h"
 #include "solver/balancings.h"
 #include "solver/decimal.h"
@@ -14,27 +15,48 @@ namespace {
 using notation::Reading;
 using notation::Term;
 
+// The pairing works in R: SmallRational for ordinary equations, BigRational
+// where 64 bits do not suffice.
+template <class R>
+R Exact(const BigRational& v);
+template <>
+BigRational Exact(const BigRational& v) {
+  return v;
+}
+template <>
+SmallRational Exact(const BigRational& v) {
+  const BigInt n = Numerator(v), d = Denominator(v);
+  if (n > INT64_MAX || n < -INT64_MAX || d > INT64_MAX) {
+    SmallRational::MarkOverflow();
+    return 0;
+  }
+  return SmallRational(static_cast<int64_t>(n), static_cast<int64_t>(d));
+}
+
 // Atoms of one element at one state in one term.
+template <class R>
 struct Share {
   int term;
-  BigRational state;
-  BigRational atoms;  // times the term's coefficient
+  R state;
+  R atoms;  // times the term's coefficient
 };
 
 // Each term's atoms of each element at each state, the split of an average
-// metal state (Fe3O4) taken as its whole states.
-std::map<int, std::vector<Share>> SharesByElement(const std::vector<TermStates>& states,
-                                                  const std::vector<BigInt>& coefficients) {
-  std::map<int, std::vector<Share>> out;
+// metal state (Fe3O4) taken as its whole states; by element.
+template <class R>
+std::map<int, std::vector<Share<R>>> SharesByElement(const std::vector<TermStates>& states,
+                                                     const std::vector<BigInt>& coefficients) {
+  std::map<int, std::vector<Share<R>>> out;
   for (size_t t = 0; t < states.size(); ++t) {
     if (coefficients[t] == 0) continue;
+    const R c = Exact<R>(BigRational(coefficients[t]));
     for (const ElementState& s : states[t].entries) {
       const int e = Chemical(s.element);
       if (s.split.empty()) {
-        out[e].push_back({int(t), s.state, BigRational(s.atoms * coefficients[t])});
+        out[e].push_back({int(t), Exact<R>(s.state), Exact<R>(BigRational(s.atoms)) * c});
       } else {
         for (const auto& [state, atoms] : s.split) {
-          out[e].push_back({int(t), state, BigRational(atoms * coefficients[t])});
+          out[e].push_back({int(t), Exact<R>(state), Exact<R>(BigRational(atoms)) * c});
         }
       }
     }
@@ -44,17 +66,18 @@ std::map<int, std::vector<Share>> SharesByElement(const std::vector<TermStates>&
 
 // The monotone pairing of one element's reactant and product atoms: lowest
 // state with lowest state, so that no two pairs cross.
+template <class R>
 struct Pair {
-  BigRational from, to, atoms;
+  R from, to, atoms;
 };
 
-std::vector<Pair> PairStates(std::map<BigRational, BigRational> left,
-                             std::map<BigRational, BigRational> right) {
-  std::vector<Pair> pairs;
+template <class R>
+std::vector<Pair<R>> PairStates(std::map<R, R> left, std::map<R, R> right) {
+  std::vector<Pair<R>> pairs;
   auto l = left.begin();
   auto r = right.begin();
   while (l != left.end() && r != right.end()) {
-    const BigRational n = std::min(l->second, r->second);
+    const R n = std::min(l->second, r->second);
     if (n > 0) pairs.push_back({l->first, r->first, n});
     l->second -= n;
     r->second -= n;
@@ -210,12 +233,59 @@ bool IsHydroxide(const Reading& r, const Term& t) {
 // Whether water is a reactant holding hydrogen at `state`. Then hydrogen that
 // is reduced comes from the water, as textbooks have it, not from a hydroxide
 // beside it (2Al + 2NaOH + 2H2O = 2NaAlO2 + 3H2: the oxidising agent is H2O).
-bool WaterAmong(const Reading& r, const std::vector<Share>& shares, const BigRational& state) {
-  for (const Share& s : shares) {
+template <class R>
+bool WaterAmong(const Reading& r, const std::vector<Share<R>>& shares, const R& state) {
+  for (const Share<R>& s : shares) {
     const Term& t = r.terms[size_t(s.term)];
     if (!t.right && s.state == state && IsSpecies(r, t, 2, 1, 0)) return true;
   }
   return false;
+}
+
+// Pairs each element's atoms across the arrow (the states of a->states):
+// the transfers, electrons lost and gained, elements, agents and products,
+// and which terms take part in the oxidation or the reduction.
+template <class R>
+void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a,
+                std::vector<bool>* inOxidation, std::vector<bool>* inReduction) {
+  const std::map<int, std::vector<Share<R>>> shares = SharesByElement<R>(a->states, coefficients);
+  R lost = 0, gained = 0;
+  // Elements in order of first appearance in the equation.
+  std::vector<int> order;
+  for (const TermStates& s : a->states) {
+    for (const ElementState& e : s.entries) AddOnce(&order, Chemical(e.element));
+  }
+  for (int e : order) {
+    auto it = shares.find(e);
+    if (it == shares.end()) continue;
+    std::map<R, R> left, right;
+    for (const Share<R>& s : it->second) {
+      (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
+    }
+    for (const Pair<R>& p : PairStates(std::move(left), std::move(right))) {
+      if (p.from == p.to) continue;
+      a->redox = true;
+      a->transfers.push_back({e, ToBig(p.from), ToBig(p.to), ToBig(p.atoms)});
+      const bool up = p.to > p.from;
+      const R change = (p.to - p.from) * p.atoms;
+      (up ? lost : gained) += up ? change : R(-change);
+      AddOnce(up ? &a->oxidised : &a->reduced, e);
+      const bool fromWater = !up && e == kH && WaterAmong(r, it->second, p.from);
+      for (const Share<R>& s : it->second) {
+        const bool right = r.terms[size_t(s.term)].right;
+        if (fromWater && !right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
+        if (!right && s.state == p.from) {
+          AddOnce(up ? &a->reducingAgents : &a->oxidisingAgents, s.term);
+          (*(up ? inOxidation : inReduction))[size_t(s.term)] = true;
+        } else if (right && s.state == p.to) {
+          AddOnce(up ? &a->oxidationProducts : &a->reductionProducts, s.term);
+          (*(up ? inOxidation : inReduction))[size_t(s.term)] = true;
+        }
+      }
+    }
+  }
+  a->lost = ToBig(lost);
+  a->gained = ToBig(gained);
 }
 
 }  // namespace
@@ -229,41 +299,19 @@ RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coeffici
     a.decided = a.decided && a.states.back().decided;
     electronTerms = electronTerms || t.electron;
   }
-  const std::map<int, std::vector<Share>> shares = SharesByElement(a.states, coefficients);
   std::vector<bool> inOxidation(r.terms.size()), inReduction(r.terms.size());
-  // Elements in order of first appearance in the equation.
-  std::vector<int> order;
-  for (const TermStates& s : a.states) {
-    for (const ElementState& e : s.entries) AddOnce(&order, Chemical(e.element));
-  }
-  for (int e : order) {
-    auto it = shares.find(e);
-    if (it == shares.end()) continue;
-    std::map<BigRational, BigRational> left, right;
-    for (const Share& s : it->second) {
-      (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
+  SmallRational::Reset();
+  PairAcross<SmallRational>(r, coefficients, &a, &inOxidation, &inReduction);
+  if (SmallRational::Overflowed()) {  // again, in arbitrary precision
+    a.redox = false;
+    a.transfers.clear();
+    for (std::vector<int>* v : {&a.oxidised, &a.reduced, &a.oxidisingAgents, &a.reducingAgents,
+                                &a.oxidationProducts, &a.reductionProducts}) {
+      v->clear();
     }
-    for (const Pair& p : PairStates(left, right)) {
-      if (p.from == p.to) continue;
-      a.redox = true;
-      a.transfers.push_back({e, p.from, p.to, p.atoms});
-      const bool up = p.to > p.from;
-      const BigRational change = (p.to - p.from) * p.atoms;
-      (up ? a.lost : a.gained) += up ? change : BigRational(-change);
-      AddOnce(up ? &a.oxidised : &a.reduced, e);
-      const bool fromWater = !up && e == kH && WaterAmong(r, it->second, p.from);
-      for (const Share& s : it->second) {
-        const bool right = r.terms[size_t(s.term)].right;
-        if (fromWater && !right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
-        if (!right && s.state == p.from) {
-          AddOnce(up ? &a.reducingAgents : &a.oxidisingAgents, s.term);
-          (up ? inOxidation : inReduction)[size_t(s.term)] = true;
-        } else if (right && s.state == p.to) {
-          AddOnce(up ? &a.oxidationProducts : &a.reductionProducts, s.term);
-          (up ? inOxidation : inReduction)[size_t(s.term)] = true;
-        }
-      }
-    }
+    inOxidation.assign(r.terms.size(), false);
+    inReduction.assign(r.terms.size(), false);
+    PairAcross<BigRational>(r, coefficients, &a, &inOxidation, &inReduction);
   }
   for (std::vector<int>* v :
        {&a.oxidisingAgents, &a.reducingAgents, &a.oxidationProducts, &a.reductionProducts}) {

@@ -1,0 +1,106 @@
+// An exact fraction of two 64-bit integers, for the oxidation states of
+// ordinary formulas without the cost of arbitrary-precision arithmetic. Any
+// result that does not fit sets a flag (SmallRational::Overflowed), and the
+// caller then works the term again with BigRational. Internal to the
+// chemistry layer.
+#pragma once
+
+#include <cstdint>
+#include <numeric>
+
+#include "solver/exact_number.h"
+
+namespace varnex::chemistry {
+
+class SmallRational {
+ public:
+  SmallRational() = default;
+  SmallRational(int64_t v) : m_n(v) {}  // NOLINT: whole numbers convert freely
+  SmallRational(int64_t n, int64_t d) { Set(n, d); }
+
+  int64_t numerator() const { return m_n; }
+  int64_t denominator() const { return m_d; }
+  explicit operator int() const { return static_cast<int>(m_n / m_d); }
+
+  // Whether some result since the last Reset did not fit in 64 bits.
+  static bool Overflowed() { return s_overflow; }
+  static void Reset() { s_overflow = false; }
+  static void MarkOverflow() { s_overflow = true; }
+
+  friend SmallRational operator+(const SmallRational& a, const SmallRational& b) {
+    if (a.m_d == 1 && b.m_d == 1) return SmallRational(Add(a.m_n, b.m_n));
+    return SmallRational(Add(Mul(a.m_n, b.m_d), Mul(b.m_n, a.m_d)), Mul(a.m_d, b.m_d));
+  }
+  friend SmallRational operator-(const SmallRational& a, const SmallRational& b) {
+    return a + (-b);
+  }
+  friend SmallRational operator*(const SmallRational& a, const SmallRational& b) {
+    if (a.m_d == 1 && b.m_d == 1) return SmallRational(Mul(a.m_n, b.m_n));
+    return SmallRational(Mul(a.m_n, b.m_n), Mul(a.m_d, b.m_d));
+  }
+  friend SmallRational operator/(const SmallRational& a, const SmallRational& b) {
+    if (b.m_n == 0) {
+      s_overflow = true;
+      return SmallRational();
+    }
+    return SmallRational(Mul(a.m_n, b.m_d), Mul(a.m_d, b.m_n));
+  }
+  SmallRational operator-() const {
+    SmallRational r = *this;
+    r.m_n = Mul(r.m_n, -1);
+    return r;
+  }
+  SmallRational& operator+=(const SmallRational& b) { return *this = *this + b; }
+  SmallRational& operator-=(const SmallRational& b) { return *this = *this - b; }
+
+  friend bool operator==(const SmallRational& a, const SmallRational& b) {
+    return a.m_n == b.m_n && a.m_d == b.m_d;
+  }
+  friend bool operator<(const SmallRational& a, const SmallRational& b) {
+    return Mul(a.m_n, b.m_d) < Mul(b.m_n, a.m_d);
+  }
+  friend bool operator>(const SmallRational& a, const SmallRational& b) { return b < a; }
+  friend bool operator<=(const SmallRational& a, const SmallRational& b) { return !(b < a); }
+  friend bool operator>=(const SmallRational& a, const SmallRational& b) { return !(a < b); }
+
+ private:
+  static int64_t Add(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) s_overflow = true;
+    return r;
+  }
+  static int64_t Mul(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r)) s_overflow = true;
+    return r;
+  }
+  void Set(int64_t n, int64_t d) {
+    if (d == 0 || d == INT64_MIN || n == INT64_MIN) {
+      s_overflow = true;
+      return;
+    }
+    if (d < 0) n = -n, d = -d;
+    const int64_t g = std::gcd(n, d);
+    m_n = n / g;
+    m_d = d / g;
+  }
+
+  int64_t m_n = 0;
+  int64_t m_d = 1;
+  static inline thread_local bool s_overflow = false;
+};
+
+using varnex::Denominator;
+using varnex::Numerator;
+inline int64_t Numerator(const SmallRational& v) { return v.numerator(); }
+inline int64_t Denominator(const SmallRational& v) { return v.denominator(); }
+
+inline BigInt WholeBig(const BigInt& v) { return v; }
+inline BigInt WholeBig(const SmallRational& v) { return BigInt(v.numerator()); }
+inline BigRational ToBig(const BigRational& v) { return v; }
+inline BigRational ToBig(const SmallRational& v) {
+  return v.denominator() == 1 ? BigRational(v.numerator())
+                              : BigRational(BigInt(v.numerator()), BigInt(v.denominator()));
+}
+
+}  // namespace varnex::chemistry
