@@ -192,6 +192,17 @@ TEST(Redox, ElectronsAgentsAndTheNoCrossingPairing) {
   }
 }
 
+TEST(Redox, NumbersBeyondSixtyFourBitsStayExact) {
+  // 4e18 carbon atoms rise from -1 to +4: 2e19 electrons, past 64 bits.
+  const notation::Answer a =
+      notation::BalanceNotation("((C2H2)999999999)999999999 + O2 = CO2 + H2O", false);
+  ASSERT_EQ(a.code, 0);
+  const RedoxAnalysis r = Analyse(a);
+  EXPECT_EQ(StateText(r.electrons), "+19999999960000000020");
+  EXPECT_EQ(r.lost, r.gained);
+  EXPECT_TRUE(r.decided);
+}
+
 TEST(Redox, NotRedox) {
   for (const char* equation : {"NaOH+HCl=NaCl+H2O", "CaCO3=CaO+CO2", "Fe3O4+8HCl=FeCl2+2FeCl3+4H2O",
                                "Pb3O4+8HCl=3PbCl2+Cl2+4H2O"}) {
