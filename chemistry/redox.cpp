@@ -242,6 +242,26 @@ bool WaterAmong(const Reading& r, const std::vector<Share<R>>& shares, const R& 
   return false;
 }
 
+// Whether the carbon only changes molecules: every term with carbon is
+// organic (C and H, its carbons given their average) and the carbons' states
+// add up to the same on both sides. The averages then differ only because
+// the chains are cut and joined (CH3COOH + C2H5OH = CH3COOC2H5 + H2O: 0 and
+// -2 against -1), which is no change of state.
+template <class R>
+bool OrganicRegrouping(const Reading& r, const std::vector<Share<R>>& shares) {
+  R left = 0, right = 0;
+  for (const Share<R>& s : shares) {
+    const Term& t = r.terms[size_t(s.term)];
+    bool hydrogen = false;
+    for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+      hydrogen = hydrogen || Chemical(r.atoms[i].element) == kH;
+    }
+    if (!hydrogen || t.charge != 0) return false;
+    (t.right ? right : left) += s.state * s.atoms;
+  }
+  return left == right;
+}
+
 // Pairs each element's atoms across the arrow (the states of a->states):
 // the transfers, electrons lost and gained, elements, agents and products,
 // and which terms take part in the oxidation or the reduction.
@@ -258,6 +278,7 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
   for (int e : order) {
     auto it = shares.find(e);
     if (it == shares.end()) continue;
+    if (e == kC && OrganicRegrouping(r, it->second)) continue;
     std::map<R, R> left, right;
     for (const Share<R>& s : it->second) {
       (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
