@@ -180,6 +180,11 @@ void EmitSteps(const notation::Answer& answer, const Options& options, std::ostr
 // wrong, since the plain answer replaces them without a word.
 void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
                std::ostream& err) {
+  bool typed = false;
+  if (answer.reading.ok()) {
+    for (const notation::Term& t : answer.reading.terms) typed = typed || t.hasCoefficient;
+  }
+  if (!typed) return;  // the common line: nothing typed to check
   const chemistry::TypedCheck check = chemistry::CheckTypedCoefficients(answer);
   if (!check.typed || check.verdict == chemistry::Verdict::kCorrect ||
       check.verdict == chemistry::Verdict::kUnreadable) {

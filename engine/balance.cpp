@@ -1,5 +1,6 @@
 #include "engine/balance.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/chem_equation.h"
@@ -11,11 +12,35 @@ Balancer::Balancer() : m_record(std::make_unique<CChemEquation>()) {}
 
 Balancer::~Balancer() = default;
 
+void ResetRecord(CChemEquation* record) {
+  CChemEquation& r = *record;
+  int elements = 0;
+  while (elements < kMaxElements && r.m_elements[elements].used == 1) {
+    r.m_elements[elements] = AtomEntry{};
+    ++elements;
+  }
+  const int rows = r.m_termCount < kMaxTerms ? r.m_termCount : kMaxTerms;
+  for (int t = 0; t < kMaxTerms; ++t) {
+    for (int a = 0; a < kMaxAtoms && r.m_atoms[t][a].used == 1; ++a) {
+      r.m_atoms[t][a] = AtomEntry{{0}, -1, 0};
+    }
+    for (int a = 0; a < kMaxAtoms && r.m_merged[t][a].used == 1; ++a)
+      r.m_merged[t][a] = AtomEntry{};
+    if (t < rows) std::fill_n(r.m_matrix[t], elements, -1);
+  }
+  r.m_termCount = 0;
+  r.m_elementCount = 0;
+  r.m_error = 0;
+  r.m_text = "";
+  r.m_textLength = 0;
+  r.m_input[0] = '\0';
+  r.m_result[0] = '\0';
+}
+
 const EngineAnswer& Balancer::Balance(std::string_view bytes) {
-  // A record serves one equation: start each from a new one.
+  // A record serves one equation: start each from the constructed state.
   CChemEquation* record = m_record.get();
-  std::destroy_at(record);
-  std::construct_at(record);
+  ResetRecord(record);
   // An empty view may carry a null pointer; the engine gets a real one.
   record->SetEquation(bytes.empty() ? "" : bytes.data(), bytes.size());
   record->Balance();

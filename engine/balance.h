@@ -32,8 +32,8 @@ struct EngineAnswer {
 };
 
 // One engine record, used again for every equation: each Balance starts from
-// a freshly constructed record in the same storage, so lines after the first
-// allocate nothing on the search's common path. One Balancer serves one
+// the record returned to its constructed state (ResetRecord), so lines after
+// the first allocate nothing on the search's common path. One Balancer serves one
 // thread at a time.
 class Balancer {
  public:
@@ -50,5 +50,15 @@ class Balancer {
   std::unique_ptr<CChemEquation> m_record;
   EngineAnswer m_answer;
 };
+
+// Returns a record that has run Balance once to the state its constructor
+// leaves, for every table and count the pipeline reads before writing:
+// m_atoms, m_merged, m_elements, m_matrix, the counts, the error and the
+// empty input and result. It writes only the entries the last equation
+// wrote (a few hundred bytes for an ordinary one), where the constructor
+// clears 34 KB. Each list is a prefix of entries marked used, and
+// BuildMatrix writes rows 0 to m_termCount - 1, columns 0 to the number of
+// elements - 1, so both are found from the record itself.
+void ResetRecord(CChemEquation* record);
 
 }  // namespace varnex

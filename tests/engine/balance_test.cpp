@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,57 @@ TEST(Balance, ReusedRecordAnswersAsAFreshOne) {
       }
     }
     EXPECT_EQ(written, fromResult);
+  }
+}
+
+bool SameEntry(const AtomEntry& a, const AtomEntry& b) {
+  return std::memcmp(a.symbol, b.symbol, sizeof a.symbol) == 0 && a.count == b.count &&
+         a.used == b.used;
+}
+
+// ResetRecord restores exactly what the constructor sets, after equations
+// that stop at every stage: each table entry, the counts and the texts.
+TEST(Balance, ResetRecordLeavesTheConstructedState) {
+  std::vector<std::string> texts = {
+      "KMnO4+HCl=KCl+MnCl2+Cl2+H2O",  // six terms, five elements
+      "Fe4(Fe(CN)6)3+H2=Fe+HCN",      // brackets
+      "C300H602+O2=CO2+H2O",          // the exact answer
+      "H2O=H2O2",                     // no balancing (code 10)
+      "H2+O2=H2O+Na",                 // an element on one side only (code 8)
+      "H0+O2=H2O",                    // a zero count
+      "H10000=H",                     // a number too large (brackets stage)
+      "h2+O2=H2O",                    // letter case (check stage 1)
+      "",
+  };
+  std::string many;  // 20 terms, the most the tables hold
+  for (int t = 0; t < 19; ++t) many += "Ab" + std::to_string(t + 2) + "+";
+  texts.push_back(many.substr(0, many.size() - 1) + "=Ab");
+  generated::EquationGenerator generator(7);
+  for (int i = 0; i < 100; ++i) texts.push_back(generator.Balanceable());
+  const auto fresh = std::make_unique<CChemEquation>();
+  const auto used = std::make_unique<CChemEquation>();
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    used->SetEquation(text.c_str(), text.size());
+    used->Balance();
+    ResetRecord(used.get());
+    for (int t = 0; t < kMaxTerms; ++t) {
+      for (int a = 0; a < kMaxAtoms; ++a) {
+        ASSERT_TRUE(SameEntry(used->m_atoms[t][a], fresh->m_atoms[t][a])) << t << " " << a;
+        ASSERT_TRUE(SameEntry(used->m_merged[t][a], fresh->m_merged[t][a])) << t << " " << a;
+      }
+      for (int e = 0; e < kMaxElements; ++e) {
+        ASSERT_EQ(used->m_matrix[t][e], fresh->m_matrix[t][e]) << t << " " << e;
+      }
+    }
+    for (int e = 0; e < kMaxElements; ++e) {
+      ASSERT_TRUE(SameEntry(used->m_elements[e], fresh->m_elements[e])) << e;
+    }
+    EXPECT_EQ(used->m_termCount, 0);
+    EXPECT_EQ(used->m_elementCount, 0);
+    EXPECT_EQ(used->m_error, 0);
+    EXPECT_STREQ(used->m_input, "");
+    EXPECT_STREQ(used->GetResult(), "");
   }
 }
 
