@@ -4,6 +4,7 @@
 #include <map>
 
 #include "chemistry/elements.h"
+#include "chemistry/half_reactions.h"
 #include "chemistry/small_rational.h"
 #include "notation/periodic_table.h"
 #include "solver/balancings.h"
@@ -91,129 +92,6 @@ void AddOnce(std::vector<int>* list, int v) {
   if (std::find(list->begin(), list->end(), v) == list->end()) list->push_back(v);
 }
 
-bool IsSpecies(const Reading& r, const Term& t, int hydrogen, int oxygen, int64_t charge) {
-  if (t.electron || t.charge != charge) return false;
-  int64_t h = 0, o = 0, other = 0;
-  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-    const int e = r.atoms[i].element;
-    if (e == kH) {
-      h = r.atoms[i].count;
-    } else if (e == kO) {
-      o = r.atoms[i].count;
-    } else {
-      ++other;
-    }
-  }
-  return other == 0 && h == hydrogen && o == oxygen;
-}
-
-std::string ChargeText(int64_t charge) {
-  if (charge == 0) return "";
-  std::string out = "^";
-  const int64_t m = charge < 0 ? -charge : charge;
-  if (m != 1) out += std::to_string(m);
-  out += charge < 0 ? "-" : "+";
-  return out;
-}
-
-struct HalfTerm {
-  std::string text;
-  BigInt coefficient;  // positive left, negative right
-};
-
-std::string HalfText(const std::vector<HalfTerm>& terms) {
-  std::string left, right;
-  for (const HalfTerm& t : terms) {
-    if (t.coefficient == 0) continue;
-    std::string& side = t.coefficient > 0 ? left : right;
-    const BigInt c = t.coefficient > 0 ? t.coefficient : BigInt(-t.coefficient);
-    if (!side.empty()) side += " + ";
-    if (c != 1) side += Decimal(c);
-    side += t.text;
-  }
-  return left + " = " + right;
-}
-
-// One group's half-reaction: its terms with the equation's coefficients
-// divided by their common factor, and H^+ (or OH^-), H2O and electrons to
-// balance hydrogen, oxygen and the charge. False when another element does
-// not balance within the group.
-bool BuildHalf(const Reading& r, const std::vector<BigInt>& coefficients,
-               const std::vector<int>& group, bool base, bool oxidation, HalfReaction* out) {
-  BigInt g = 0;
-  for (int t : group) g = gcd(g, coefficients[size_t(t)]);
-  if (g == 0) return false;
-  std::map<int, BigInt> delta;  // right minus left, per element; -2 for the charge
-  std::vector<HalfTerm> terms;
-  for (int t : group) {
-    const Term& term = r.terms[size_t(t)];
-    const BigInt c = coefficients[size_t(t)] / g;
-    const BigInt sign = term.right ? -1 : 1;
-    terms.push_back({std::string(r.Formula(term)) + ChargeText(term.charge), c * sign});
-    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
-      delta[Chemical(r.atoms[i].element)] -= sign * c * r.atoms[i].count;
-    }
-    delta[-2] -= sign * c * term.charge;
-  }
-  for (const auto& [e, d] : delta) {
-    if (e != kH && e != kO && e != -2 && d != 0) return false;
-  }
-  const BigInt dh = delta[kH], dO = delta[kO], dq = delta[-2];
-  BigInt water, ion, electrons;  // on the left when positive
-  if (base) {
-    water = dh - dO;
-    ion = 2 * dO - dh;  // OH^-
-    electrons = -ion - dq;
-  } else {
-    water = dO;
-    ion = dh - 2 * dO;  // H^+
-    electrons = ion - dq;
-  }
-  if (electrons == 0 || (electrons < 0) != oxidation) return false;
-  terms.push_back({base ? "OH^-" : "H^+", ion});
-  terms.push_back({"H2O", water});
-  terms.push_back({"e^-", electrons});
-  BigInt common = 0;
-  for (const HalfTerm& t : terms) common = gcd(common, t.coefficient);
-  for (HalfTerm& t : terms) t.coefficient /= common;
-  // Left and right as a student writes them: the group's terms in their
-  // order, then H^+/OH^-, H2O and e^-.
-  out->oxidation = oxidation;
-  out->text = HalfText(terms);
-  out->electrons = abs(terms.back().coefficient);
-  const BigInt first = terms.front().coefficient;
-  out->multiplier = BigRational(coefficients[size_t(group.front())]) /
-                    BigRational(first > 0 ? first : BigInt(-first));
-  return true;
-}
-
-void FindHalves(const Reading& r, const std::vector<BigInt>& coefficients,
-                const std::vector<bool>& inOxidation, const std::vector<bool>& inReduction,
-                RedoxAnalysis* a) {
-  std::vector<int> ox, red;
-  bool base = false;
-  for (size_t t = 0; t < r.terms.size(); ++t) {
-    const Term& term = r.terms[t];
-    if (coefficients[t] == 0) continue;
-    if (term.electron) return;
-    if (inOxidation[t] && inReduction[t]) return;
-    if (inOxidation[t]) {
-      ox.push_back(int(t));
-    } else if (inReduction[t]) {
-      red.push_back(int(t));
-    } else if (IsSpecies(r, term, 1, 1, -1)) {
-      base = true;
-    } else if (!IsSpecies(r, term, 1, 0, 1) && !IsSpecies(r, term, 2, 1, 0)) {
-      return;  // a spectator: the species do not fall into two groups
-    }
-  }
-  if (ox.empty() || red.empty()) return;
-  HalfReaction o, d;
-  if (!BuildHalf(r, coefficients, ox, base, true, &o)) return;
-  if (!BuildHalf(r, coefficients, red, base, false, &d)) return;
-  a->halves = {o, d};
-}
-
 // A hydroxide (OH^-, NaOH, Ca(OH)2): metals, and O and H one to one.
 bool IsHydroxide(const Reading& r, const Term& t) {
   int64_t h = 0, o = 0;
@@ -262,6 +140,31 @@ bool OrganicRegrouping(const Reading& r, const std::vector<Share<R>>& shares) {
   return left == right;
 }
 
+// Each share of the element's atoms split by what its pairs do: a share of
+// atoms at one state takes its part of every pair from (or to) that state.
+template <class R>
+void AttributeChanges(int e, const std::vector<Share<R>>& shares, const Reading& r,
+                      const std::vector<Pair<R>>& pairs, const std::map<R, R>& left,
+                      const std::map<R, R>& right, RedoxAnalysis* a) {
+  for (const Share<R>& s : shares) {
+    const bool onRight = r.terms[size_t(s.term)].right;
+    const R& total = (onRight ? right : left).at(s.state);
+    AtomChange* c = nullptr;
+    for (AtomChange& x : a->changes) {
+      if (x.term == s.term && x.element == e) c = &x;
+    }
+    if (c == nullptr) {
+      a->changes.push_back({s.term, e, 0, 0, 0});
+      c = &a->changes.back();
+    }
+    for (const Pair<R>& p : pairs) {
+      if ((onRight ? p.to : p.from) != s.state) continue;
+      const BigRational part = ToBig(p.atoms) * ToBig(s.atoms) / ToBig(total);
+      (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
+    }
+  }
+}
+
 // Pairs each element's atoms across the arrow (the states of a->states):
 // the transfers, electrons lost and gained, elements, agents and products,
 // and which terms take part in the oxidation or the reduction.
@@ -283,8 +186,11 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
     for (const Share<R>& s : it->second) {
       (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
     }
-    for (const Pair<R>& p : PairStates(std::move(left), std::move(right))) {
+    const std::vector<Pair<R>> pairs = PairStates<R>(left, right);
+    bool changes = false;
+    for (const Pair<R>& p : pairs) {
       if (p.from == p.to) continue;
+      changes = true;
       a->redox = true;
       a->transfers.push_back({e, ToBig(p.from), ToBig(p.to), ToBig(p.atoms)});
       const bool up = p.to > p.from;
@@ -304,6 +210,7 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
         }
       }
     }
+    if (changes) AttributeChanges(e, it->second, r, pairs, left, right, a);
   }
   a->lost = ToBig(lost);
   a->gained = ToBig(gained);
@@ -311,7 +218,16 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
 
 }  // namespace
 
-RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients) {
+std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
+                                  std::map<BigRational, BigRational> right) {
+  std::vector<StatePair> out;
+  for (const Pair<BigRational>& p : PairStates<BigRational>(std::move(left), std::move(right))) {
+    out.push_back({p.from, p.to, p.atoms});
+  }
+  return out;
+}
+
+RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients) {
   RedoxAnalysis a;
   a.states.reserve(r.terms.size());
   bool electronTerms = false;
@@ -326,6 +242,7 @@ RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coeffici
   if (SmallRational::Overflowed()) {  // again, in arbitrary precision
     a.redox = false;
     a.transfers.clear();
+    a.changes.clear();
     for (std::vector<int>* v : {&a.oxidised, &a.reduced, &a.oxidisingAgents, &a.reducingAgents,
                                 &a.oxidationProducts, &a.reductionProducts}) {
       v->clear();
@@ -344,7 +261,12 @@ RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coeffici
     a.electrons = a.lost;
     a.decided = a.decided && a.lost == a.gained;
   }
-  if (a.redox) FindHalves(r, coefficients, inOxidation, inReduction, &a);
+  return a;
+}
+
+RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients) {
+  RedoxAnalysis a = AnalyseTransfers(r, coefficients);
+  if (a.redox) FindHalfReactions(r, coefficients, &a);
   return a;
 }
 

@@ -9,6 +9,7 @@
 // 5; H2S + H2SO4 = S + SO2 + 2H2O: 2; 5NH4NO3 = 2HNO3 + 4N2 + 9H2O: 15.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,18 @@ struct Transfer {
   BigRational atoms;
 };
 
+// Atoms of one element in one term, by what the pairing does with them:
+// rise, fall or keep their state (times the term's coefficient).
+struct AtomChange {
+  int term = 0;
+  int element = 0;
+  BigRational up, down, same;
+};
+
 // One half-reaction, balanced in atoms and charge, in smallest whole numbers;
 // text like "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O". multiplier: the factor
-// that adds it into the equation as balanced.
+// that adds it into the equation as balanced (into its net ionic equation
+// where that differs).
 struct HalfReaction {
   bool oxidation = false;
   std::string text;
@@ -51,16 +61,35 @@ struct RedoxAnalysis {
   std::vector<int> oxidationProducts;
   std::vector<int> reductionProducts;
   std::vector<Transfer> transfers;  // the changes only
+  std::vector<AtomChange> changes;  // per term and element of a changing element
   // Two half-reactions (oxidation first), or none where the species do not
   // fall cleanly into an oxidation and a reduction group.
   std::vector<HalfReaction> halves;
+  // The net ionic equation the half-reactions add up to, where it differs
+  // from the equation (a molecular equation written as ions); else empty.
+  std::string ionic;
   std::vector<TermStates> states;  // per term
 };
+
+// Atoms of one element paired from a reactant state to a product state.
+struct StatePair {
+  BigRational from, to, atoms;
+};
+
+// The monotone pairing of one element's reactant and product atoms (state ->
+// atoms on each side): lowest state with lowest state, so that no two pairs
+// cross.
+std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
+                                  std::map<BigRational, BigRational> right);
 
 // The analysis of a reading with coefficients (one per term; a term with
 // coefficient 0 takes no part).
 RedoxAnalysis AnalyseRedox(const notation::Reading& reading,
                            const std::vector<BigInt>& coefficients);
+
+// The same without the half-reactions.
+RedoxAnalysis AnalyseTransfers(const notation::Reading& reading,
+                               const std::vector<BigInt>& coefficients);
 
 // Within a family of balancings (several independent ones), the member chemistry
 // decides: the one whose pairing has the fewest distinct changes of state

@@ -168,6 +168,10 @@ notation::JsonExtras ChemistryFields(const Completion& c, const notation::Answer
       notation::AppendJsonString(DecimalOf(analysis->halves[i].multiplier), &tail);
     }
     tail += "]";
+    if (!analysis->ionic.empty()) {
+      AppendField("ionic_equation", &tail);
+      notation::AppendJsonString(analysis->ionic, &tail);
+    }
     AppendField("decided", &tail);
     tail += analysis->decided ? "true}" : "false}";
   }
@@ -285,6 +289,7 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
                     TermList(r, a.reductionProducts, sep));
     lines.push_back("转移电子数：" + DecimalOf(a.electrons));
   }
+  if (!a.ionic.empty()) lines.push_back((en ? "Net ionic equation: " : "离子方程式：") + a.ionic);
   for (const HalfReaction& h : a.halves) {
     std::string line = en ? (h.oxidation ? "Oxidation: " : "Reduction: ")
                           : (h.oxidation ? "氧化反应：" : "还原反应：");

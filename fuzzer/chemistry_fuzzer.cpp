@@ -6,7 +6,8 @@
 // the rules decide sum to the term's charge; that a balanced equation whose
 // states are all decided loses as many electrons as it gains; that each
 // half-reaction balances in atoms and charge and that, times its multiplier,
-// they add up to the equation; and that a completion in a medium balances,
+// they add up to the equation (a molecular one's to its net ionic equation,
+// which must balance too); and that a completion in a medium balances,
 // each species added once. Any breach aborts, so libFuzzer keeps the input.
 #include <cstdint>
 #include <cstdio>
@@ -34,17 +35,19 @@ namespace notation = varnex::notation;
 }
 
 constexpr const char* kSpecies[] = {
-    "H2",     "O2",     "H2O",     "H2O2",     "H^+",     "OH^-",     "Fe",      "Fe^2+",
-    "Fe^3+",  "Cu",     "Cu^2+",   "Zn",       "Zn^2+",   "Ag^+",     "Ag",      "MnO4^-",
-    "Mn^2+",  "MnO2",   "MnO4^2-", "Cr2O7^2-", "Cr^3+",   "CrO4^2-",  "Cl2",     "Cl^-",
-    "ClO^-",  "ClO3^-", "I2",      "I^-",      "IO3^-",   "S",        "SO2",     "SO3^2-",
-    "SO4^2-", "H2S",    "S2O3^2-", "S4O6^2-",  "NO",      "NO2",      "NO3^-",   "NH4^+",
-    "NH3",    "N2",     "HNO3",    "KMnO4",    "K2SO4",   "MnSO4",    "H2SO4",   "HCl",
-    "KCl",    "KClO3",  "NaOH",    "NaCl",     "NaClO",   "Na2O2",    "KO2",     "NaH",
-    "CO2",    "CO",     "C",       "CH4",      "C2H5OH",  "C3H8",     "Fe3O4",   "FeS2",
-    "Fe2O3",  "NH4NO3", "H2C2O4",  "C2O4^2-",  "CN^-",    "SCN^-",    "K2Cr2O7", "Cr2(SO4)3",
-    "Pb3O4",  "PbO2",   "Pb^2+",   "Na2S2O3",  "CuSO4",   "Cu(NO3)2", "FeSO4",   "Fe2(SO4)3",
-    "PH3",    "P4",     "H3PO4",   "As2O3",    "AsO4^3-", "BrO3^-",   "Br^-",    "Br2",
+    "H2",     "O2",     "H2O",     "H2O2",     "H^+",     "OH^-",     "Fe",       "Fe^2+",
+    "Fe^3+",  "Cu",     "Cu^2+",   "Zn",       "Zn^2+",   "Ag^+",     "Ag",       "MnO4^-",
+    "Mn^2+",  "MnO2",   "MnO4^2-", "Cr2O7^2-", "Cr^3+",   "CrO4^2-",  "Cl2",      "Cl^-",
+    "ClO^-",  "ClO3^-", "I2",      "I^-",      "IO3^-",   "S",        "SO2",      "SO3^2-",
+    "SO4^2-", "H2S",    "S2O3^2-", "S4O6^2-",  "NO",      "NO2",      "NO3^-",    "NH4^+",
+    "NH3",    "N2",     "HNO3",    "KMnO4",    "K2SO4",   "MnSO4",    "H2SO4",    "HCl",
+    "KCl",    "KClO3",  "NaOH",    "NaCl",     "NaClO",   "Na2O2",    "KO2",      "NaH",
+    "CO2",    "CO",     "C",       "CH4",      "C2H5OH",  "C3H8",     "Fe3O4",    "FeS2",
+    "Fe2O3",  "NH4NO3", "H2C2O4",  "C2O4^2-",  "CN^-",    "SCN^-",    "K2Cr2O7",  "Cr2(SO4)3",
+    "Pb3O4",  "PbO2",   "Pb^2+",   "Na2S2O3",  "CuSO4",   "Cu(NO3)2", "FeSO4",    "Fe2(SO4)3",
+    "PH3",    "P4",     "H3PO4",   "As2O3",    "AsO4^3-", "BrO3^-",   "Br^-",     "Br2",
+    "KI",     "KBr",    "NaCl",    "ZnSO4",    "Zn",      "AgNO3",    "FeCl3",    "FeCl2",
+    "MnCl2",  "CrCl3",  "NaClO3",  "KOH",      "Ba(OH)2", "BaSO4",    "HNO3(浓)", "H2SO4(浓)",
 };
 
 // The composition of a term as a key: element -> count, and the charge.
@@ -109,7 +112,22 @@ void CheckAnswer(const notation::Answer& a) {
   if (analysis.halves.empty()) return;
   if (analysis.halves.size() != 2) Fail("not two half-reactions", a.equation);
   std::map<Key, BigRational> sum, equation;
-  Tally(r, a.coefficients, 1, &equation);
+  // A molecular equation's half-reactions add up to its net ionic equation.
+  notation::Reading ionic;
+  if (analysis.ionic.empty()) {
+    Tally(r, a.coefficients, 1, &equation);
+  } else {
+    notation::Read(analysis.ionic, notation::PlusRule::kTextbook,
+                   notation::BareSignRule::kDigitIsCharge, &ionic);
+    if (!ionic.ok()) Fail("the net ionic equation cannot be read: " + analysis.ionic, a.equation);
+    std::vector<BigInt> typed;
+    for (const notation::Term& t : ionic.terms) {
+      typed.push_back(notation::TypedCoefficient(ionic, t));
+    }
+    if (!Tally(ionic, typed, 1, &equation)) {
+      Fail("the net ionic equation does not balance: " + analysis.ionic, a.equation);
+    }
+  }
   for (const HalfReaction& h : analysis.halves) {
     notation::Reading half;
     notation::Read(h.text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,

@@ -223,33 +223,73 @@ TEST(Redox, HalfReactionsBalanceAndAddUp) {
     const char* equation;
     const char* oxidation;
     const char* reduction;
-    int oxMultiplier, redMultiplier;
+    const char* oxMultiplier;
+    const char* redMultiplier;
+    const char* ionic;  // the net ionic equation they add up to, for a molecular one
   };
   const Case cases[] = {
       {"MnO4^- + 5Fe^2+ + 8H^+ = Mn^2+ + 5Fe^3+ + 4H2O", "Fe^2+ = Fe^3+ + e^-",
-       "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O", 5, 1},
+       "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O", "5", "1", ""},
       {"Cr2O7^2- + 6I^- + 14H^+ = 2Cr^3+ + 3I2 + 7H2O", "2I^- = I2 + 2e^-",
-       "Cr2O7^2- + 14H^+ + 6e^- = 2Cr^3+ + 7H2O", 3, 1},
+       "Cr2O7^2- + 14H^+ + 6e^- = 2Cr^3+ + 7H2O", "3", "1", ""},
       {"2MnO4^- + 3SO3^2- + H2O = 2MnO2 + 3SO4^2- + 2OH^-", "SO3^2- + 2OH^- = SO4^2- + H2O + 2e^-",
-       "MnO4^- + 2H2O + 3e^- = MnO2 + 4OH^-", 3, 2},
-      {"Cu + 2Fe^3+ = Cu^2+ + 2Fe^2+", "Cu = Cu^2+ + 2e^-", "Fe^3+ + e^- = Fe^2+", 1, 2},
+       "MnO4^- + 2H2O + 3e^- = MnO2 + 4OH^-", "3", "2", ""},
+      {"Cu + 2Fe^3+ = Cu^2+ + 2Fe^2+", "Cu = Cu^2+ + 2e^-", "Fe^3+ + e^- = Fe^2+", "1", "2", ""},
+      // Disproportionation: chlorine goes into both halves, 1 part in 6 oxidised.
+      {"3Cl2 + 6OH^- = 5Cl^- + ClO3^- + 3H2O", "Cl2 + 12OH^- = 2ClO3^- + 6H2O + 10e^-",
+       "Cl2 + 2e^- = 2Cl^-", "1/2", "5/2", ""},
+      {"2H2O2 = 2H2O + O2", "H2O2 = O2 + 2H^+ + 2e^-", "H2O2 + 2H^+ + 2e^- = 2H2O", "1", "1", ""},
+      // Comproportionation: the chlorine made comes from both.
+      {"ClO3^- + 5Cl^- + 6H^+ = 3Cl2 + 3H2O", "2Cl^- = Cl2 + 2e^-",
+       "2ClO3^- + 12H^+ + 10e^- = Cl2 + 6H2O", "5/2", "1/2", ""},
+      // Molecular equations: the net ionic half-reactions, spectators cancelled.
+      {"Zn + CuSO4 = ZnSO4 + Cu", "Zn = Zn^2+ + 2e^-", "Cu^2+ + 2e^- = Cu", "1", "1",
+       "Zn + Cu^2+ = Zn^2+ + Cu"},
+      {"Cl2 + 2KI = 2KCl + I2", "2I^- = I2 + 2e^-", "Cl2 + 2e^- = 2Cl^-", "1", "1",
+       "Cl2 + 2I^- = 2Cl^- + I2"},
+      {"2KMnO4 + 16HCl = 2KCl + 2MnCl2 + 5Cl2 + 8H2O", "2Cl^- = Cl2 + 2e^-",
+       "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O", "5", "2",
+       "2MnO4^- + 16H^+ + 10Cl^- = 2Mn^2+ + 5Cl2 + 8H2O"},
+      {"3Cu + 8HNO3 = 3Cu(NO3)2 + 2NO + 4H2O", "Cu = Cu^2+ + 2e^-",
+       "NO3^- + 4H^+ + 3e^- = NO + 2H2O", "3", "2", "3Cu + 8H^+ + 2NO3^- = 3Cu^2+ + 2NO + 4H2O"},
+      {"3Cl2 + 6NaOH = 5NaCl + NaClO3 + 3H2O", "Cl2 + 12OH^- = 2ClO3^- + 6H2O + 10e^-",
+       "Cl2 + 2e^- = 2Cl^-", "1/2", "5/2", "3Cl2 + 6OH^- = 5Cl^- + ClO3^- + 3H2O"},
+      {"2NaCl + 2H2O = 2NaOH + H2 + Cl2", "2Cl^- = Cl2 + 2e^-", "2H2O + 2e^- = H2 + 2OH^-", "1",
+       "1", "2Cl^- + 2H2O = 2OH^- + H2 + Cl2"},
+      {"3NO2 + H2O = 2HNO3 + NO", "NO2 + H2O = NO3^- + 2H^+ + e^-", "NO2 + 2H^+ + 2e^- = NO + H2O",
+       "2", "1", "3NO2 + H2O = 2H^+ + 2NO3^- + NO"},
+      {"2KMnO4 + 10FeSO4 + 8H2SO4 = K2SO4 + 2MnSO4 + 5Fe2(SO4)3 + 8H2O", "Fe^2+ = Fe^3+ + e^-",
+       "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O", "10", "2",
+       "2MnO4^- + 10Fe^2+ + 16H^+ = 2Mn^2+ + 10Fe^3+ + 8H2O"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.equation);
     const notation::Answer a = notation::BalanceNotation(c.equation, false);
-    ASSERT_EQ(a.code, 0) << c.equation;
+    ASSERT_EQ(a.code, 0);
     const RedoxAnalysis r = Analyse(a);
-    ASSERT_EQ(r.halves.size(), 2u) << c.equation;
+    ASSERT_EQ(r.halves.size(), 2u);
     EXPECT_EQ(r.halves[0].text, c.oxidation);
     EXPECT_EQ(r.halves[1].text, c.reduction);
-    EXPECT_EQ(r.halves[0].multiplier, c.oxMultiplier) << c.equation;
-    EXPECT_EQ(r.halves[1].multiplier, c.redMultiplier) << c.equation;
+    EXPECT_EQ(r.halves[0].multiplier, BigRational(c.oxMultiplier));
+    EXPECT_EQ(r.halves[1].multiplier, BigRational(c.redMultiplier));
+    EXPECT_EQ(r.ionic, c.ionic);
     // Electrons given by one half are taken by the other.
     EXPECT_EQ(r.halves[0].electrons * r.halves[0].multiplier,
               r.halves[1].electrons * r.halves[1].multiplier);
   }
-  // A molecular equation with spectators does not fall into two groups.
-  const notation::Answer a = notation::BalanceNotation("Zn+CuSO4=ZnSO4+Cu", false);
-  EXPECT_TRUE(Analyse(a).halves.empty());
+  // No clean groups: concentrated sulfuric acid is partly reduced and partly
+  // kept as sulfate; roasting pyrite makes Fe2O3 of both groups; in
+  // decomposing permanganate one ion both gains (Mn) and loses (O).
+  for (const char* equation :
+       {"Cu + 2H2SO4(浓) = CuSO4 + SO2 + 2H2O", "4FeS2 + 11O2 = 2Fe2O3 + 8SO2",
+        "2KMnO4 = K2MnO4 + MnO2 + O2", "2KClO3 = 2KCl + 3O2"}) {
+    SCOPED_TRACE(equation);
+    const notation::Answer a = notation::BalanceNotation(equation, false);
+    ASSERT_EQ(a.code, 0);
+    const RedoxAnalysis r = Analyse(a);
+    EXPECT_TRUE(r.redox);
+    EXPECT_TRUE(r.halves.empty());
+  }
 }
 
 TEST(Completion, AddsWhatTheMediumProvides) {

@@ -1,0 +1,239 @@
+#include "chemistry/ionic.h"
+
+#include <string_view>
+
+#include "chemistry/elements.h"
+#include "chemistry/formula_tree.h"
+#include "notation/periodic_table.h"
+#include "solver/decimal.h"
+
+namespace varnex::chemistry {
+namespace {
+
+using notation::Reading;
+using notation::Term;
+
+// An anion as written in formulas, and the charges it may carry (MnO4: -1 in
+// permanganates, -2 in manganates, told apart by the cation).
+struct Anion {
+  const char* text;
+  int charges[2];
+};
+
+constexpr Anion kAnions[] = {
+    {"Cl", {-1, 0}},     {"Br", {-1, 0}},    {"I", {-1, 0}},    {"F", {-1, 0}},
+    {"S", {-2, 0}},      {"OH", {-1, 0}},    {"NO3", {-1, 0}},  {"NO2", {-1, 0}},
+    {"SO4", {-2, 0}},    {"HSO4", {-1, 0}},  {"SO3", {-2, 0}},  {"HSO3", {-1, 0}},
+    {"CO3", {-2, 0}},    {"HCO3", {-1, 0}},  {"PO4", {-3, 0}},  {"HPO4", {-2, 0}},
+    {"H2PO4", {-1, 0}},  {"MnO4", {-1, -2}}, {"ClO", {-1, 0}},  {"ClO3", {-1, 0}},
+    {"ClO4", {-1, 0}},   {"BrO3", {-1, 0}},  {"IO3", {-1, 0}},  {"CrO4", {-2, 0}},
+    {"Cr2O7", {-2, 0}},  {"S2O3", {-2, 0}},  {"SCN", {-1, 0}},  {"CN", {-1, 0}},
+    {"AlO2", {-1, 0}},   {"SiO3", {-2, 0}},  {"FeO4", {-2, 0}}, {"C2O4", {-2, 0}},
+    {"CH3COO", {-1, 0}},
+};
+
+const Anion* FindAnion(std::string_view text) {
+  for (const Anion& a : kAnions) {
+    if (text == a.text) return &a;
+  }
+  return nullptr;
+}
+
+// Units written out as a formula: symbols and counts, groups in brackets.
+std::string UnitsText(const std::vector<Unit>& units) {
+  std::string s;
+  for (const Unit& u : units) {
+    if (u.element >= 0) {
+      s += notation::ElementSymbol(u.element);
+    } else {
+      s += '(';
+      s += UnitsText(u.inner);
+      s += ')';
+    }
+    if (u.count != 1) s += std::to_string(u.count);
+  }
+  return s;
+}
+
+bool IsElement(const Unit& u, const char* symbol) {
+  return u.element >= 0 && Chemical(u.element) == notation::ElementIndex(symbol);
+}
+
+bool IsAmmonium(const std::vector<Unit>& units, size_t at) {
+  return at + 1 < units.size() && IsElement(units[at], "N") && units[at].count == 1 &&
+         IsElement(units[at + 1], "H") && units[at + 1].count == 4;
+}
+
+// Whether the salt of a metal (at a state) and an anion dissolves, by the
+// solubility table of the textbooks; nitrates, chlorates, perchlorates,
+// permanganates and acetates always, halides but those of Ag, Pb, Hg and
+// copper(I), sulfates but those of Ba, Sr, Ca, Pb, Ag and Hg, hydroxides of
+// Ba and Sr, nothing else.
+bool Soluble(int metal, int64_t state, std::string_view anion) {
+  const std::string_view m = notation::ElementSymbol(metal);
+  if (anion == "NO3" || anion == "ClO3" || anion == "ClO4" || anion == "MnO4" ||
+      anion == "CH3COO") {
+    return true;
+  }
+  if (anion == "Cl" || anion == "Br" || anion == "I") {
+    return m != "Ag" && m != "Pb" && m != "Hg" && !(m == "Cu" && state == 1);
+  }
+  if (anion == "SO4") {
+    return m != "Ba" && m != "Sr" && m != "Ca" && m != "Pb" && m != "Ag" && m != "Hg";
+  }
+  if (anion == "OH") return m == "Ba" || m == "Sr";
+  return false;
+}
+
+struct Ion {
+  std::string text;
+  int64_t count;
+};
+
+// The ions of a term written as ions in solution, or none.
+std::vector<Ion> Dissociate(const Reading& r, const Term& t) {
+  using notation::Mark;
+  using notation::State;
+  if (t.electron || t.charge != 0 || t.mark != Mark::kNone || t.state == State::kSolid ||
+      t.state == State::kGas || t.state == State::kLiquid) {
+    return {};
+  }
+  const std::vector<Part> parts = FormulaParts(r, t);
+  if (parts.size() != 1 || parts[0].multiplier != 1) return {};
+  const std::vector<Unit>& u = parts[0].units;
+  // The cation.
+  size_t rest = 1;
+  int64_t cations = 1, cationCharge = 0;
+  std::string cation;
+  int metal = -1;
+  if (u.empty()) return {};
+  if (IsElement(u[0], "H")) {
+    cation = "H";
+    cations = u[0].count;
+    cationCharge = 1;
+  } else if (u[0].element < 0 && u[0].bracket && IsAmmonium(u[0].inner, 0) &&
+             u[0].inner.size() == 2) {
+    cation = "NH4";
+    cations = u[0].count;
+    cationCharge = 1;
+  } else if (IsAmmonium(u, 0)) {
+    cation = "NH4";
+    rest = 2;
+    cationCharge = 1;
+  } else if (u[0].element >= 0 && !IsNonmetal(u[0].element)) {
+    metal = Chemical(u[0].element);
+    cation = std::string(notation::ElementSymbol(metal));
+    cations = u[0].count;
+    if (IsAlkali(metal)) cationCharge = 1;
+  } else {
+    return {};
+  }
+  // The anion: a bracket group with its count, one element with its count,
+  // or the rest of the formula once.
+  if (rest >= u.size()) return {};
+  std::string anion;
+  int64_t anions = 1;
+  if (rest + 1 == u.size() && u[rest].element < 0) {
+    anion = UnitsText(u[rest].inner);
+    anions = u[rest].count;
+  } else if (rest + 1 == u.size()) {
+    anion = std::string(notation::ElementSymbol(u[rest].element));
+    anions = u[rest].count;
+  } else {
+    anion = UnitsText(std::vector<Unit>(u.begin() + long(rest), u.end()));
+  }
+  const Anion* known = FindAnion(anion);
+  if (known == nullptr) return {};
+  int64_t anionCharge = 0;
+  if (cationCharge != 0) {
+    if ((cations * cationCharge) % anions != 0) return {};
+    anionCharge = -(cations * cationCharge) / anions;
+    if (anionCharge != known->charges[0] && anionCharge != known->charges[1]) return {};
+  } else {
+    anionCharge = known->charges[0];
+    if ((-anionCharge * anions) % cations != 0) return {};
+    cationCharge = -anionCharge * anions / cations;
+    if (cationCharge < 1 || cationCharge > 4) return {};
+  }
+  // Strong acids, strong bases and soluble salts only.
+  if (cation == "H") {
+    const bool strong = anion == "Cl" || anion == "Br" || anion == "I" || anion == "NO3" ||
+                        anion == "ClO4" || anion == "ClO3" || anion == "MnO4" ||
+                        (anion == "SO4" && t.state != State::kConcentrated);
+    if (!strong) return {};
+  } else if (metal >= 0 && !IsAlkali(metal) && !Soluble(metal, cationCharge, anion)) {
+    return {};
+  }
+  std::vector<Ion> ions;
+  ions.push_back({cation + ChargeSuffix(cationCharge), cations});
+  if (anion == "HSO4") {
+    // NaHSO4 in solution: Na^+, H^+ and SO4^2-.
+    ions.push_back({"H^+", anions});
+    ions.push_back({"SO4^2-", anions});
+  } else {
+    ions.push_back({anion + ChargeSuffix(anionCharge), anions});
+  }
+  return ions;
+}
+
+void AddSpecies(std::vector<IonicSpecies>* out, std::string text, const BigInt& amount) {
+  for (IonicSpecies& s : *out) {
+    if (s.text == text) {
+      s.amount += amount;
+      return;
+    }
+  }
+  out->push_back({std::move(text), amount});
+}
+
+}  // namespace
+
+std::string ChargeSuffix(int64_t charge) {
+  if (charge == 0) return "";
+  std::string out = "^";
+  const int64_t m = charge < 0 ? -charge : charge;
+  if (m != 1) out += std::to_string(m);
+  out += charge < 0 ? "-" : "+";
+  return out;
+}
+
+IonicForm NetIonic(const Reading& r, const std::vector<BigInt>& coefficients) {
+  IonicForm form;
+  size_t listed = 0;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    const Term& t = r.terms[i];
+    if (coefficients[i] == 0) continue;
+    if (t.electron) return {};
+    const BigInt c = t.right ? BigInt(-coefficients[i]) : coefficients[i];
+    const std::vector<Ion> ions = Dissociate(r, t);
+    if (ions.empty()) {
+      AddSpecies(&form.species, std::string(r.Formula(t)) + ChargeSuffix(t.charge), c);
+    } else {
+      form.changed = true;
+      for (const Ion& ion : ions) AddSpecies(&form.species, ion.text, c * ion.count);
+    }
+    ++listed;
+  }
+  if (form.species.size() != listed) form.changed = true;  // merged
+  std::vector<IonicSpecies> kept;
+  for (IonicSpecies& s : form.species) {
+    if (s.amount != 0) kept.push_back(std::move(s));
+  }
+  if (kept.size() != form.species.size()) form.changed = true;  // cancelled
+  form.species = std::move(kept);
+  return form;
+}
+
+std::string IonicText(const std::vector<IonicSpecies>& species) {
+  std::string left, right;
+  for (const IonicSpecies& s : species) {
+    std::string& side = s.amount > 0 ? left : right;
+    const BigInt c = s.amount > 0 ? s.amount : BigInt(-s.amount);
+    if (!side.empty()) side += " + ";
+    if (c != 1) side += Decimal(c);
+    side += s.text;
+  }
+  return left + " = " + right;
+}
+
+}  // namespace varnex::chemistry

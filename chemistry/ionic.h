@@ -1,0 +1,41 @@
+// An equation as a net ionic equation (离子方程式), as a textbook writes it:
+// strong acids (HCl, HBr, HI, HNO3, dilute H2SO4, HClO4, HClO3), strong bases
+// (the alkali hydroxides, Ba(OH)2, Sr(OH)2) and soluble salts written as their
+// ions; elements, oxides, weak electrolytes, precipitates, gases, solids,
+// concentrated sulfuric acid and anything the rules do not know kept as
+// formulas. Species on both sides in equal amounts (spectator ions) cancel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "notation/reading.h"
+#include "solver/exact_number.h"
+
+namespace varnex::chemistry {
+
+struct IonicSpecies {
+  std::string text;  // as the notation reads it: "Cu^2+", "SO4^2-", "H2O"
+  BigInt amount;     // left of the arrow positive, right negative
+};
+
+struct IonicForm {
+  // The net species in order of first appearance; none of amount 0.
+  std::vector<IonicSpecies> species;
+  // Whether it differs from the equation: a term written as ions, or
+  // species cancelled or merged.
+  bool changed = false;
+};
+
+// The net ionic form of a reading with coefficients (terms of coefficient 0
+// and electrons left out: an equation with electrons is returned unchanged).
+IonicForm NetIonic(const notation::Reading& reading, const std::vector<BigInt>& coefficients);
+
+// The equation text of the species (reactants, then products), with
+// coefficients other than 1 written in front: "3Cu + 8H^+ + 2NO3^- = ...".
+std::string IonicText(const std::vector<IonicSpecies>& species);
+
+// A charge as the notation writes it after a formula: "", "^+", "^2-".
+std::string ChargeSuffix(int64_t charge);
+
+}  // namespace varnex::chemistry
