@@ -2,6 +2,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include "chemistry/steps_text.h"
 #include "chemistry/verdict.h"
 #include "notation/periodic_table.h"
 #include "solver/balancings.h"
@@ -13,51 +14,7 @@ namespace {
 
 using notation::Language;
 
-const char* Pick(Language language, const char* zh, const char* en) {
-  return language == Language::kEnglish ? en : zh;
-}
-
-// The working's view of the equation: one row per element, then the charge.
-struct Table {
-  std::vector<int> rows;                     // element index, or notation::kChargeRow
-  std::vector<std::vector<int64_t>> counts;  // rows x terms
-  int terms = 0;
-  int reactants = 0;
-};
-
-Table BuildTable(const notation::Reading& r) {
-  Table t;
-  t.terms = int(r.terms.size());
-  t.reactants = r.reactants;
-  bool charged = false;
-  for (const notation::Term& term : r.terms) {
-    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
-      bool seen = false;
-      for (int e : t.rows) seen = seen || e == r.atoms[i].element;
-      if (!seen) t.rows.push_back(r.atoms[i].element);
-    }
-    charged = charged || term.charge != 0;
-  }
-  if (charged) t.rows.push_back(notation::kChargeRow);
-  for (int e : t.rows) {
-    std::vector<int64_t> row;
-    for (const notation::Term& term : r.terms) {
-      int64_t count = 0;
-      if (e == notation::kChargeRow) {
-        count = term.charge;
-      } else {
-        for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
-          if (r.atoms[i].element == e) count += r.atoms[i].count;
-        }
-      }
-      row.push_back(count);
-    }
-    t.counts.push_back(std::move(row));
-  }
-  return t;
-}
-
-Composition ToComposition(const Table& t) {
+Composition ToComposition(const CountTable& t) {
   Composition c;
   c.reactants = t.reactants;
   c.terms = t.terms;
@@ -72,14 +29,9 @@ std::string Unknown(int i) {
   return "x" + std::to_string(i + 1);
 }
 
-std::string RowName(int row, Language language) {
-  return row == notation::kChargeRow ? Pick(language, "电荷", "charge")
-                                     : std::string(notation::ElementSymbol(row));
-}
-
 // One side of a row's equation: 4a + 2b, −a + 3c for the charge, 0 when no
 // term of the side holds the element.
-std::string SideText(const Table& t, size_t row, bool right) {
+std::string SideText(const CountTable& t, size_t row, bool right) {
   std::string s;
   for (int i = 0; i < t.terms; ++i) {
     if ((i >= t.reactants) != right) continue;
@@ -95,33 +47,6 @@ std::string SideText(const Table& t, size_t row, bool right) {
     s += Unknown(i);
   }
   return s.empty() ? "0" : s;
-}
-
-std::string Join(const std::vector<std::string>& parts, Language language,
-                 const char* zhSeparator = "，") {
-  std::string s;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) s += Pick(language, zhSeparator, ", ");
-    s += parts[i];
-  }
-  return s;
-}
-
-// The terms with the given coefficients as an equation in Unicode; a term of
-// coefficient 0 is left out, a negative one moves to the other side.
-std::string EquationText(const notation::Reading& r, const std::vector<Rational>& coefficients) {
-  std::string left, right;
-  for (size_t i = 0; i < r.terms.size(); ++i) {
-    const Rational& c = coefficients[i];
-    if (c == 0) continue;
-    const bool onRight = r.terms[i].right != (c < 0);
-    std::string& side = onRight ? right : left;
-    if (!side.empty()) side += " + ";
-    const Rational m = c < 0 ? Rational(-c) : c;
-    if (m != 1) side += RationalText(m);
-    side += notation::DisplayTerm(r, r.terms[i]);
-  }
-  return left + " = " + right;
 }
 
 // Terms by how many atoms they hold, most first: a textbook sets the most
@@ -169,6 +94,115 @@ std::vector<int> FreeColumns(const Balancings& basis, const std::vector<int>& or
 
 }  // namespace
 
+const char* Pick(Language language, const char* zh, const char* en) {
+  return language == Language::kEnglish ? en : zh;
+}
+
+std::string Join(const std::vector<std::string>& parts, Language language,
+                 const char* zhSeparator) {
+  std::string s;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) s += Pick(language, zhSeparator, ", ");
+    s += parts[i];
+  }
+  return s;
+}
+
+std::string EquationText(const notation::Reading& r, const std::vector<Rational>& coefficients) {
+  std::string left, right;
+  for (size_t i = 0; i < r.terms.size(); ++i) {
+    const Rational& c = coefficients[i];
+    if (c == 0) continue;
+    const bool onRight = r.terms[i].right != (c < 0);
+    std::string& side = onRight ? right : left;
+    if (!side.empty()) side += " + ";
+    const Rational m = c < 0 ? Rational(-c) : c;
+    if (m != 1) side += RationalText(m);
+    side += notation::DisplayTerm(r, r.terms[i]);
+  }
+  return left + " = " + right;
+}
+
+std::string SpeciesDisplay(std::string_view text) {
+  static constexpr const char* kSub[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+  static constexpr const char* kSup[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string out;
+  bool afterUnit = false, charge = false;
+  for (const char c : text) {
+    if (c == '^') {
+      charge = true;
+    } else if (c >= '0' && c <= '9') {
+      if (charge || afterUnit) {
+        out += charge ? kSup[c - '0'] : kSub[c - '0'];
+      } else {
+        out.push_back(c);
+      }
+    } else if (charge && (c == '+' || c == '-')) {
+      out += c == '+' ? "⁺" : "⁻";
+    } else {
+      out.push_back(c);
+      afterUnit = c != '(';
+    }
+  }
+  return out;
+}
+
+std::string HalfDisplay(const std::vector<HalfTerm>& terms, const char* arrow) {
+  std::string left, right;
+  for (const HalfTerm& t : terms) {
+    if (t.coefficient == 0) continue;
+    std::string& side = t.coefficient > 0 ? left : right;
+    const BigInt c = t.coefficient > 0 ? t.coefficient : BigInt(-t.coefficient);
+    if (!side.empty()) side += " + ";
+    if (c != 1) side += Decimal(c);
+    side += SpeciesDisplay(t.text);
+  }
+  return left + " " + arrow + " " + right;
+}
+
+std::string BalancedLine(const notation::Answer& answer, Language language) {
+  const std::vector<Rational> c(answer.coefficients.begin(), answer.coefficients.end());
+  return Pick(language, "配平的化学方程式：", "The balanced equation: ") +
+         EquationText(answer.reading, c);
+}
+
+CountTable BuildTable(const notation::Reading& r) {
+  CountTable t;
+  t.terms = int(r.terms.size());
+  t.reactants = r.reactants;
+  bool charged = false;
+  for (const notation::Term& term : r.terms) {
+    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
+      bool seen = false;
+      for (int e : t.rows) seen = seen || e == r.atoms[i].element;
+      if (!seen) t.rows.push_back(r.atoms[i].element);
+    }
+    charged = charged || term.charge != 0;
+  }
+  if (charged) t.rows.push_back(notation::kChargeRow);
+  for (int e : t.rows) {
+    std::vector<int64_t> row;
+    for (const notation::Term& term : r.terms) {
+      int64_t count = 0;
+      if (e == notation::kChargeRow) {
+        count = term.charge;
+      } else {
+        for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
+          if (r.atoms[i].element == e) count += r.atoms[i].count;
+        }
+      }
+      row.push_back(count);
+    }
+    t.counts.push_back(std::move(row));
+  }
+  return t;
+}
+
+std::string RowName(int row, Language language) {
+  return row == notation::kChargeRow ? Pick(language, "电荷", "charge")
+                                     : std::string(notation::ElementSymbol(row));
+}
+
 const char* MethodName(Method method) {
   switch (method) {
     case Method::kOxidationNumber:
@@ -187,7 +221,7 @@ StepBlock AlgebraicSteps(const notation::Answer& answer, Language language) {
   if (answer.code != 0 || !r.ok() || answer.coefficients.size() != r.terms.size()) return block;
   const bool en = language == Language::kEnglish;
   std::vector<std::string>& lines = block.lines;
-  const Table table = BuildTable(r);
+  const CountTable table = BuildTable(r);
   const int n = table.terms;
 
   // 1. The unknowns.
@@ -369,7 +403,16 @@ StepBlock AlgebraicSteps(const notation::Answer& answer, Language language) {
 std::vector<StepBlock> Steps(const notation::Answer& answer, Language language) {
   std::vector<StepBlock> steps;
   StepBlock algebraic = AlgebraicSteps(answer, language);
-  if (!algebraic.lines.empty()) steps.push_back(std::move(algebraic));
+  if (algebraic.lines.empty()) return steps;
+  std::vector<std::string> notes(2);
+  StepBlock oxidation = OxidationNumberSteps(answer, language, &notes[0]);
+  if (!oxidation.lines.empty()) steps.push_back(std::move(oxidation));
+  StepBlock half = HalfReactionSteps(answer, language, &notes[1]);
+  if (!half.lines.empty()) steps.push_back(std::move(half));
+  for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+    if (!note->empty()) algebraic.lines.insert(algebraic.lines.begin(), *note);
+  }
+  steps.push_back(std::move(algebraic));
   return steps;
 }
 

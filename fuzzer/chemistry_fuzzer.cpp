@@ -7,8 +7,8 @@
 // states are all decided loses as many electrons as it gains; that each
 // half-reaction balances in atoms and charge and that, times its multiplier,
 // they add up to the equation (a molecular one's to its net ionic equation,
-// which must balance too); and that a completion in a medium balances,
-// each species added once. Any breach aborts, so libFuzzer keeps the input.
+// which must balance too); that every method's working ends at the answer; and that a completion in
+// a medium balances, each species added once. Any breach aborts, so libFuzzer keeps the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 
 #include "chemistry/completion.h"
 #include "chemistry/redox.h"
+#include "chemistry/steps.h"
 #include "notation/answer.h"
 
 namespace {
@@ -84,6 +85,13 @@ void CheckAnswer(const notation::Answer& a) {
   if (a.code != 0 || !a.reading.ok() || a.coefficients.size() != a.reading.terms.size()) return;
   const notation::Reading& r = a.reading;
   if (!Tally(r, a.coefficients, 1, nullptr)) Fail("the answer does not balance", a.equation);
+  // Every method's working ends at the answer.
+  for (const StepBlock& block : Steps(a, notation::Language::kEnglish)) {
+    if (block.coefficients != a.coefficients) {
+      Fail(std::string("the working does not end at the answer: ") + MethodName(block.method),
+           a.equation);
+    }
+  }
   const RedoxAnalysis analysis = AnalyseRedox(r, a.coefficients);
   bool allDecided = true, electrons = false;
   for (size_t i = 0; i < r.terms.size(); ++i) {

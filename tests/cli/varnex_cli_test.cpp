@@ -491,8 +491,11 @@ TEST(CliProgram, StepsFollowTheAnswer) {
   const RunResult json = RunCli({"--steps", "--json", "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O"});
   const nlohmann::json answer = nlohmann::json::parse(json.out);
   ASSERT_TRUE(answer["steps"].is_array());
-  EXPECT_EQ(answer["steps"][0]["method"], "algebraic");
-  EXPECT_EQ(answer["steps"][0]["lines"].back(),
+  ASSERT_EQ(answer["steps"].size(), 2u);
+  EXPECT_EQ(answer["steps"][0]["method"], "oxidation-number");
+  EXPECT_EQ(answer["steps"][1]["method"], "algebraic");
+  EXPECT_EQ(answer["steps"][0]["lines"].back(), answer["steps"][1]["lines"].back());
+  EXPECT_EQ(answer["steps"][1]["lines"].back(),
             "配平的化学方程式：2KMnO₄ + 16HCl = 2KCl + 2MnCl₂ + 5Cl₂ + 8H₂O");
   // No balancing, no working.
   const RunResult none = RunCli({"--steps", "--json", "H2O = H2O2"});
