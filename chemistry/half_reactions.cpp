@@ -112,13 +112,14 @@ bool BuildHalf(const Reading& r, const std::vector<Member>& group, bool base, bo
 
 bool Plan(const Reading& r, const std::vector<BigInt>& coefficients, const RedoxAnalysis& a,
           HalfPlan* plan) {
-  bool base = false;
+  bool base = false, acid = false;
   std::vector<Member> ox, red;
   for (size_t t = 0; t < r.terms.size(); ++t) {
     const Term& term = r.terms[t];
     if (coefficients[t] == 0) continue;
     if (term.electron) return false;
     base = base || IsSpecies(r, term, 1, 1, -1);
+    acid = acid || IsSpecies(r, term, 1, 0, 1);
     // The share of the term's changing atoms that rise; the same for each
     // of its changing elements, and none of them partly unchanged.
     bool changing = false, fits = true;
@@ -138,7 +139,8 @@ bool Plan(const Reading& r, const std::vector<BigInt>& coefficients, const Redox
     if (share != 0) ox.push_back({int(t), amount * share});
     if (share != 1) red.push_back({int(t), amount * (1 - share)});
   }
-  if (ox.empty() || red.empty()) return false;
+  // H^+ beside OH^- (a skeleton that neutralises too): no one medium.
+  if (ox.empty() || red.empty() || (acid && base)) return false;
   HalfWork o, d;
   if (!BuildHalf(r, ox, base, true, &o) || !BuildHalf(r, red, base, false, &d)) return false;
   plan->halves = {std::move(o), std::move(d)};

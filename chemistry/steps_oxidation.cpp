@@ -70,20 +70,37 @@ std::vector<Level> Levels(const Reading& r, const std::vector<BigInt>& c,
   return levels;
 }
 
-bool Up(const Level& l) { return !l.pairs.empty() && l.pairs.front().to > l.pairs.front().from; }
+bool Rises(const StatePair& p) { return p.to > p.from; }
+
+// Whether a level has changes of the direction, and only those.
+bool Has(const Level& l, bool up) {
+  for (const StatePair& p : l.pairs) {
+    if (Rises(p) == up) return true;
+  }
+  return false;
+}
+bool Only(const Level& l, bool up) {
+  for (const StatePair& p : l.pairs) {
+    if (Rises(p) != up) return false;
+  }
+  return true;
+}
 
 // What the electron count fixes on one side of the change: a whole formula
 // unit (term >= 0) whose atoms carry every change of that direction, or,
-// failing one, the atoms of one element making one change.
+// failing one, the atoms of one element making one change (from -> to).
 struct Unit {
   int term = -1;
-  const Level* level = nullptr;  // the atoms, when no term
-  BigInt perUnit;                // electrons per formula unit or atom
-  BigRational count;             // units in the answer
+  bool up = false;
+  int element = 0;
+  BigRational from, to;
+  BigInt perUnit;     // electrons per formula unit or atom
+  BigRational count;  // units or atoms in the answer
 };
 
 bool FindUnit(const Reading& r, const std::vector<BigInt>& c, const std::vector<Level>& levels,
               bool up, const BigRational& total, Unit* unit) {
+  unit->up = up;
   for (int pass = 0; pass < 2; ++pass) {  // reactants first, then products
     for (size_t t = 0; t < r.terms.size(); ++t) {
       if (c[t] == 0 || r.terms[t].right != (pass == 1)) continue;
@@ -92,28 +109,42 @@ bool FindUnit(const Reading& r, const std::vector<BigInt>& c, const std::vector<
       for (const Level& l : levels) {
         bool holds = false;
         for (const auto& h : l.holders) holds = holds || h.first == int(t);
-        if (!holds || l.pairs.empty()) continue;
+        if (!holds || !Has(l, up)) continue;
         any = true;
-        clean = clean && Up(l) == up && l.same == 0 && l.holders.size() == 1;
+        // Every atom of the level makes the same change, so that each formula
+        // unit gains or loses the same (not so for 2KMnO4 -> K2MnO4 + MnO2).
+        clean = clean && Only(l, up) && l.pairs.size() == 1 && l.same == 0 && l.holders.size() == 1;
         electrons += l.electrons;
       }
       if (!any || !clean || electrons != total) continue;
       const BigRational per = electrons / BigRational(c[t]);
       if (Denominator(per) != 1) continue;
-      *unit = {int(t), nullptr, Numerator(per), BigRational(c[t])};
+      unit->term = int(t);
+      unit->perUnit = Numerator(per);
+      unit->count = BigRational(c[t]);
       return true;
     }
   }
-  const Level* only = nullptr;
+  // The atoms of one change.
+  bool found = false;
+  unit->count = 0;
   for (const Level& l : levels) {
-    if (l.right || l.pairs.empty() || Up(l) != up) continue;
-    if (only != nullptr || l.pairs.size() != 1) return false;
-    only = &l;
+    if (l.right) continue;
+    for (const StatePair& p : l.pairs) {
+      if (Rises(p) != up) continue;
+      if (found && (l.element != unit->element || p.from != unit->from || p.to != unit->to)) {
+        return false;
+      }
+      found = true;
+      unit->element = l.element;
+      unit->from = p.from;
+      unit->to = p.to;
+      unit->count += p.atoms;
+    }
   }
-  if (only == nullptr) return false;
-  const BigRational per = abs(only->pairs[0].to - only->pairs[0].from);
-  if (Denominator(per) != 1) return false;
-  *unit = {-1, only, Numerator(per), only->pairs[0].atoms};
+  const BigRational per = abs(unit->to - unit->from);
+  if (!found || Denominator(per) != 1) return false;
+  unit->perUnit = Numerator(per);
   return true;
 }
 
@@ -130,25 +161,24 @@ std::string Change(const BigRational& from, const BigRational& to) {
   return Signed(from) + " → " + Signed(to);
 }
 
-// "Fe +2 → +3、S −1 → +4" and "1 + 5×2" for a unit's levels.
+// "Fe +2 → +3、S −1 → +4" and "1 + 5×2" for a unit's changes.
 void Describe(const Unit& u, const std::vector<Level>& levels, Language language,
               std::string* changes, std::string* sum) {
   std::vector<std::string> parts, terms;
-  auto add = [&](const Level& l, const BigInt& perUnit) {
-    for (const StatePair& p : l.pairs) {
-      parts.push_back(std::string(notation::ElementSymbol(l.element)) + " " + Change(p.from, p.to));
-    }
-    if (l.pairs.size() == 1) {
-      const BigRational d = abs(l.pairs[0].to - l.pairs[0].from);
-      terms.push_back(RationalText(d) + (perUnit != 1 ? "×" + Decimal(perUnit) : ""));
-    }
-  };
   if (u.term < 0) {
-    add(*u.level, 1);
+    parts.push_back(std::string(notation::ElementSymbol(u.element)) + " " + Change(u.from, u.to));
   } else {
     for (const Level& l : levels) {
       for (const auto& h : l.holders) {
-        if (h.first == u.term && !l.pairs.empty()) add(l, h.second);
+        if (h.first != u.term || !Has(l, u.up)) continue;
+        for (const StatePair& p : l.pairs) {
+          parts.push_back(std::string(notation::ElementSymbol(l.element)) + " " +
+                          Change(p.from, p.to));
+        }
+        if (l.pairs.size() == 1) {
+          const BigRational d = abs(l.pairs[0].to - l.pairs[0].from);
+          terms.push_back(RationalText(d) + (h.second != 1 ? "×" + Decimal(h.second) : ""));
+        }
       }
     }
   }
@@ -167,7 +197,7 @@ std::string UnitLine(const Reading& r, const Unit& u, const std::vector<Level>& 
   const std::string e = Decimal(u.perUnit) + "e⁻";
   const std::string total = sum.empty() ? e : sum + " = " + e;
   if (u.term < 0) {
-    const std::string symbol(notation::ElementSymbol(u.level->element));
+    const std::string symbol(notation::ElementSymbol(u.element));
     return en ? std::string(up ? "Up: " : "Down: ") + changes + ", each " + symbol + " atom " +
                     (up ? "loses " : "gains ") + e
               : std::string(up ? "化合价升高：" : "化合价降低：") + changes + "，每个 " + symbol +
@@ -184,8 +214,8 @@ std::string Takes(const Reading& r, const Unit& u, const BigRational& n, Languag
     return language == Language::kEnglish ? Term(r, u.term) + " takes " + RationalText(n)
                                           : Term(r, u.term) + " 配 " + RationalText(n);
   }
-  const std::string symbol(notation::ElementSymbol(u.level->element));
-  const bool up = Up(*u.level);
+  const std::string symbol(notation::ElementSymbol(u.element));
+  const bool up = u.up;
   return language == Language::kEnglish
              ? RationalText(n) + " " + symbol + " atoms " + (up ? "oxidised" : "reduced")
              : std::string(up ? "被氧化的 " : "被还原的 ") + symbol + " 原子 " + RationalText(n) +
@@ -267,14 +297,17 @@ StepBlock OxidationNumberSteps(const notation::Answer& answer, Language language
   const BigInt lcm = boost::multiprecision::lcm(up.perUnit, down.perUnit);
   const BigRational upUnits(lcm / up.perUnit), downUnits(lcm / down.perUnit);
   const BigRational scale = upUnits / up.count;  // the working's numbers over the answer's
-  lines.push_back(
-      (en ? "The least common multiple of " + Decimal(up.perUnit) + " and " +
-                Decimal(down.perUnit) + " is " + Decimal(lcm) + " (electrons transferred): "
-          : "得失电子的最小公倍数是 " + Decimal(lcm) + "（转移的电子数）：") +
-      Takes(r, up, upUnits, language) + (en ? ", " : "，") + Takes(r, down, downUnits, language) +
-      (FromProducts(r, up) && FromProducts(r, down)
-           ? Pick(language, "（从生成物一边配起）", " (starting from the products)")
-           : ""));
+  lines.push_back((en ? "The least common multiple of " + Decimal(up.perUnit) + " and " +
+                            Decimal(down.perUnit) + " is " + Decimal(lcm) +
+                            " (electrons transferred): "
+                      : "得失电子的最小公倍数是 " + Decimal(lcm) + "（转移的电子数）：") +
+                  Takes(r, up, upUnits, language) +
+                  (up.term >= 0 && up.term == down.term
+                       ? std::string()
+                       : (en ? ", " : "，") + Takes(r, down, downUnits, language)) +
+                  (FromProducts(r, up) && FromProducts(r, down)
+                       ? Pick(language, "（从生成物一边配起）", " (starting from the products)")
+                       : ""));
   // 4. The rest by inspection.
   const CountTable table = BuildTable(r);
   std::vector<bool> known(c.size(), false);

@@ -14,6 +14,7 @@
 #include "chemistry/completion.h"
 #include "chemistry/formula_info.h"
 #include "chemistry/report.h"
+#include "chemistry/steps.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -163,6 +164,39 @@ TEST(TextbookSet, CompletionsInTheThreeMedia) {
       }
     }
   }
+}
+
+// Every method's working of every equation and completion of the set ends
+// at its answer, in both languages.
+TEST(Textbook, WorkingEndsAtTheAnswer) {
+  int oxidationNumber = 0, halfReaction = 0;
+  for (const auto& [name, medium] : {std::pair{"redox", Medium::kNone},
+                                     {"acid", Medium::kAcid},
+                                     {"base", Medium::kBase},
+                                     {"neutral", Medium::kNeutral}}) {
+    for (const Row& row : Cases().at(name)) {
+      SCOPED_TRACE(std::string(name) + ", line " + std::to_string(row.line) + ": " + row.cells[0]);
+      const Completion done = AnswerEquation(row.cells[0], false, medium);
+      if (done.answer.code != 0) continue;
+      for (const notation::Language language :
+           {notation::Language::kChinese, notation::Language::kEnglish}) {
+        const std::vector<StepBlock> steps = Steps(done.answer, language);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().method, Method::kAlgebraic);
+        for (const StepBlock& block : steps) {
+          EXPECT_EQ(block.coefficients, done.answer.coefficients) << MethodName(block.method);
+          EXPECT_EQ(block.lines.back(), steps.back().lines.back()) << MethodName(block.method);
+          if (language == notation::Language::kChinese) {
+            oxidationNumber += block.method == Method::kOxidationNumber;
+            halfReaction += block.method == Method::kHalfReaction;
+          }
+        }
+      }
+    }
+  }
+  // The redox methods work most of the set, not a handful.
+  EXPECT_GT(oxidationNumber, 60);
+  EXPECT_GT(halfReaction, 20);
 }
 
 }  // namespace
