@@ -1,9 +1,11 @@
 #include "notation/glyph.h"
 
+#include <array>
+
 namespace varnex::notation {
 namespace {
 
-Glyph Ascii(char c, uint32_t end) {
+constexpr Glyph Ascii(char c, uint32_t end) {
   Glyph g;
   g.ascii = c;
   g.end = end;
@@ -60,7 +62,7 @@ Glyph Ascii(char c, uint32_t end) {
   return g;
 }
 
-Glyph Of(GlyphKind kind, uint32_t end, int digit = 0, char ascii = 0) {
+constexpr Glyph Of(GlyphKind kind, uint32_t end, int digit = 0, char ascii = 0) {
   Glyph g;
   g.kind = kind;
   g.end = end;
@@ -135,11 +137,17 @@ Glyph FromCodePoint(uint32_t cp, uint32_t end) {
 
 }  // namespace
 
-Glyph DecodeGlyph(std::string_view text, uint32_t pos) {
-  if (pos >= text.size()) return Of(GlyphKind::kEnd, pos);
+namespace detail {
+
+constexpr std::array<Glyph, 128> kAsciiGlyphs = [] {
+  std::array<Glyph, 128> table{};
+  for (int c = 0; c < 128; ++c) table[size_t(c)] = Ascii(char(c), 0);
+  return table;
+}();
+
+Glyph DecodeMultibyte(std::string_view text, uint32_t pos) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char b0 = byte(pos);
-  if (b0 < 0x80) return Ascii(static_cast<char>(b0), pos + 1);
   int extra;
   uint32_t cp;
   uint32_t min;
@@ -169,6 +177,8 @@ Glyph DecodeGlyph(std::string_view text, uint32_t pos) {
   }
   return FromCodePoint(cp, pos + 1 + extra);
 }
+
+}  // namespace detail
 
 uint32_t VulgarFractionEnd(std::string_view text, uint32_t pos, int* numerator, int* denominator) {
   const auto at = [&](size_t i) {

@@ -3,6 +3,7 @@
 // subscript digits as counts, superscripts as charges. Allocates nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -45,8 +46,27 @@ struct Glyph {
   uint32_t end = 0;  // byte offset after the character
 };
 
-// The character at byte offset pos of text (kEnd at or past the end).
-Glyph DecodeGlyph(std::string_view text, uint32_t pos);
+namespace detail {
+// The class of each ASCII byte (end left 0), and the decoding of everything
+// else; DecodeGlyph below is the one to call.
+extern const std::array<Glyph, 128> kAsciiGlyphs;
+Glyph DecodeMultibyte(std::string_view text, uint32_t pos);
+}  // namespace detail
+
+// The character at byte offset pos of text (kEnd at or past the end). ASCII,
+// most of every equation, is one table look-up.
+inline Glyph DecodeGlyph(std::string_view text, uint32_t pos) {
+  if (pos >= text.size()) {
+    Glyph end;
+    end.end = pos;
+    return end;
+  }
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  if (b0 >= 0x80) return detail::DecodeMultibyte(text, pos);
+  Glyph g = detail::kAsciiGlyphs[b0];
+  g.end = pos + 1;
+  return g;
+}
 
 // A vulgar fraction character at pos (½ ⅓ ⅔ ¼ ¾ ⅕ … ⅞): its value in *numerator
 // and *denominator, and the byte offset after it; 0 when there is none.
