@@ -167,10 +167,9 @@ void AttributeChanges(int e, const std::vector<Share<R>>& shares, const Reading&
 
 // Pairs each element's atoms across the arrow (the states of a->states):
 // the transfers, electrons lost and gained, elements, agents and products,
-// and which terms take part in the oxidation or the reduction.
+// and what each term's atoms of a changing element do.
 template <class R>
-void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a,
-                std::vector<bool>* inOxidation, std::vector<bool>* inReduction) {
+void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
   const std::map<int, std::vector<Share<R>>> shares = SharesByElement<R>(a->states, coefficients);
   R lost = 0, gained = 0;
   // Elements in order of first appearance in the equation.
@@ -203,10 +202,8 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
         if (fromWater && !right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
         if (!right && s.state == p.from) {
           AddOnce(up ? &a->reducingAgents : &a->oxidisingAgents, s.term);
-          (*(up ? inOxidation : inReduction))[size_t(s.term)] = true;
         } else if (right && s.state == p.to) {
           AddOnce(up ? &a->oxidationProducts : &a->reductionProducts, s.term);
-          (*(up ? inOxidation : inReduction))[size_t(s.term)] = true;
         }
       }
     }
@@ -236,9 +233,8 @@ RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coef
     a.decided = a.decided && a.states.back().decided;
     electronTerms = electronTerms || t.electron;
   }
-  std::vector<bool> inOxidation(r.terms.size()), inReduction(r.terms.size());
   SmallRational::Reset();
-  PairAcross<SmallRational>(r, coefficients, &a, &inOxidation, &inReduction);
+  PairAcross<SmallRational>(r, coefficients, &a);
   if (SmallRational::Overflowed()) {  // again, in arbitrary precision
     a.redox = false;
     a.transfers.clear();
@@ -247,9 +243,7 @@ RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coef
                                 &a.oxidationProducts, &a.reductionProducts}) {
       v->clear();
     }
-    inOxidation.assign(r.terms.size(), false);
-    inReduction.assign(r.terms.size(), false);
-    PairAcross<BigRational>(r, coefficients, &a, &inOxidation, &inReduction);
+    PairAcross<BigRational>(r, coefficients, &a);
   }
   for (std::vector<int>* v :
        {&a.oxidisingAgents, &a.reducingAgents, &a.oxidationProducts, &a.reductionProducts}) {
