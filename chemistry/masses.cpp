@@ -153,28 +153,38 @@ std::vector<std::string> MassLines(const notation::Answer& answer, const MassRep
   const notation::Reading& r = answer.reading;
   if (report.terms.empty()) return lines;
   const bool en = language == Language::kEnglish;
-  std::string products, totals;
+  // As a textbook sets it: each substance's relative formula mass times its
+  // coefficient, then the mass ratio and the two sides' totals agreeing.
+  std::string each, ratio, productSum;
   BigRational left = 0, right = 0;
   bool known = true;
   for (size_t i = 0; i < report.terms.size(); ++i) {
     const TermMass& m = report.terms[i];
     if (m.electron) continue;
-    const bool first = i == 0 || (int(i) == r.reactants);
-    const std::string separator = i == 0 ? "" : int(i) == r.reactants ? " = " : " + ";
-    (void)first;
     if (!m.mass) {
       known = false;
       break;
     }
     const std::string c = Decimal(answer.coefficients[i]);
-    products += separator + (c == "1" ? "" : c + "\u00d7") + Text(*m.mass);
-    totals += separator + Text(*m.total);
+    if (!each.empty()) each += en ? "; " : "；";
+    each += std::string(r.Formula(r.terms[i])) + " ";
+    each += c == "1" ? Text(*m.mass) : c + "\u00d7" + Text(*m.mass) + "=" + Text(*m.total);
+    if (!ratio.empty()) ratio += " : ";
+    ratio += Text(*m.total);
+    if (r.terms[i].right) {
+      if (!productSum.empty()) productSum += " + ";
+      productSum += Text(*m.total);
+    }
     (r.terms[i].right ? right : left) += *m.total;
   }
   if (known) {
-    lines.push_back((en ? "Relative formula masses: " : "相对分子质量：") + products);
-    lines.push_back((en ? "Masses by side: " : "各物质的质量比：") + totals + "  (" + Text(left) +
-                    " = " + Text(right) + ")");
+    lines.push_back(
+        (en ? "Relative formula mass \u00d7 coefficient: " : "相对分子质量×化学计量数：") + each);
+    std::string sides = en ? "Mass ratio " + ratio + "; reactants " + Text(left) + ", products "
+                           : "质量比 " + ratio + "；反应物共 " + Text(left) + "，生成物共 ";
+    sides += productSum;
+    if (productSum.find('+') != std::string::npos) sides += " = " + Text(right);
+    lines.push_back(sides);
   } else {
     lines.push_back(en ? "Some element has no textbook mass (use --iupac)."
                        : "有元素没有教科书上的相对原子质量（可用 --iupac）。");

@@ -58,7 +58,9 @@ TypedCheck CheckTypedCoefficients(const notation::Answer& answer) {
           if (r.atoms[k].element == e) count += r.atoms[k].count;
         }
       }
-      (t.right ? right : left) += check.coefficients[i] * count;
+      // A subtracted term (Zn - 2e- = Zn2+) is taken away from its side.
+      const Rational amount = check.coefficients[i] * count;
+      (t.right ? right : left) += t.subtracted ? -amount : amount;
     }
     if (left != right) check.off.push_back({e, left, right});
   }

@@ -43,6 +43,10 @@ TEST(Verdict, JudgesTypedCoefficientsAsATeacherWould) {
       // Atoms balance, the charge does not.
       {"MnO4^- + Fe^2+ + 8H^+ = Mn^2+ + Fe^3+ + 4H2O", Verdict::kUnbalanced, {"charge 9 5"}},
       {"Cu + Ag^+ = Cu^2+ + Ag", Verdict::kUnbalanced, {"charge 1 2"}},
+      // Electrons taken away stand against their own side, as written.
+      {"Zn - 2e- = Zn2+", Verdict::kCorrect, {}},
+      {"CH4 - 8e- + 10OH- = CO32- + 7H2O", Verdict::kCorrect, {}},
+      {"Zn - e- = Zn2+", Verdict::kUnbalanced, {"charge 1 2"}},
       // Fractions: right in a thermochemical equation, not in an ordinary one.
       {"H2(g) + 1/2O2(g) = H2O(l)  ΔH = -285.8 kJ/mol", Verdict::kCorrect, {}},
       {"C2H6(g) + 3½O2(g) = 2CO2(g) + 3H2O(l)；ΔH=-1559.8kJ/mol", Verdict::kCorrect, {}},
