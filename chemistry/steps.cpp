@@ -148,16 +148,9 @@ std::string SpeciesDisplay(std::string_view text) {
 }
 
 std::string HalfDisplay(const std::vector<HalfTerm>& terms, const char* arrow) {
-  std::string left, right;
-  for (const HalfTerm& t : terms) {
-    if (t.coefficient == 0) continue;
-    std::string& side = t.coefficient > 0 ? left : right;
-    const BigInt c = t.coefficient > 0 ? t.coefficient : BigInt(-t.coefficient);
-    if (!side.empty()) side += " + ";
-    if (c != 1) side += Decimal(c);
-    side += SpeciesDisplay(t.text);
-  }
-  return left + " " + arrow + " " + right;
+  std::vector<HalfTerm> shown = terms;
+  for (HalfTerm& t : shown) t.text = SpeciesDisplay(t.text);
+  return HalfText(shown, (std::string(" ") + arrow + " ").c_str());
 }
 
 std::string BalancedLine(const notation::Answer& answer, Language language) {
