@@ -124,6 +124,12 @@ void Reader::FindEnthalpy(uint32_t textEnd) {
   static constexpr std::string_view kDeltas[] = {"\u0394H", "\u2206H", "\u25B3H"};
   uint32_t delta = 0;
   for (uint32_t p = m_out.start; p < textEnd && delta == 0;) {
+    // Every delta starts with a byte from 0x80 up: an ASCII byte is passed
+    // over at once.
+    if (static_cast<unsigned char>(m_text[p]) < 0x80) {
+      ++p;
+      continue;
+    }
     for (std::string_view d : kDeltas) {
       if (m_text.substr(p, d.size()) != d) continue;
       uint32_t q = p + uint32_t(d.size());
