@@ -1,5 +1,6 @@
 #include "solver/rank.h"
 
+#include <boost/container/small_vector.hpp>
 #include <vector>
 
 #include "solver/balancing_tools.h"
@@ -17,18 +18,9 @@ constexpr size_t kStackCells = 1024;
 int MachineRank(const Composition& c, int skipRow) {
   const int rows = c.elements - (skipRow >= 0 && skipRow < c.elements ? 1 : 0);
   const size_t cells = size_t(rows) * size_t(c.terms);
-  int64_t stackCells[kStackCells];
-  int stackPivots[kStackCells];
-  std::vector<int64_t> heapCells;
-  std::vector<int> heapPivots;
-  int64_t* m = stackCells;
-  int* pivots = stackPivots;
-  if (cells > kStackCells || size_t(c.terms) > kStackCells) {
-    heapCells.resize(cells);
-    heapPivots.resize(size_t(c.terms));
-    m = heapCells.data();
-    pivots = heapPivots.data();
-  }
+  boost::container::small_vector<int64_t, kStackCells> m(cells, boost::container::default_init);
+  boost::container::small_vector<int, kStackCells> pivots(size_t(c.terms),
+                                                          boost::container::default_init);
   size_t k = 0;
   for (int e = 0; e < c.elements; ++e) {
     if (e == skipRow) continue;
@@ -38,7 +30,7 @@ int MachineRank(const Composition& c, int skipRow) {
       m[k] = v;
     }
   }
-  return Eliminate(m, rows, c.terms, Pivots::kInOrder, nullptr, pivots);
+  return Eliminate(m.data(), rows, c.terms, Pivots::kInOrder, nullptr, pivots.data());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line, every coefficient of one sign. The elimination in 64 bits with every
 // product and difference checked for overflow; any overflow, or any other
 // outcome, leaves the answer to the exact path.
+#include <boost/container/small_vector.hpp>
 #include <cstdlib>
 #include <numeric>
 
@@ -52,13 +53,7 @@ bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* co
   const int rows = c.elements, cols = c.terms;
   if (cols < 1 || cols > 4096 || rows < 0 || rows > 4096) return false;
   const size_t cells = size_t(rows) * size_t(cols);
-  int64_t stackCells[kStackCells];
-  std::vector<int64_t> heapCells;
-  int64_t* m = stackCells;
-  if (cells > kStackCells) {
-    heapCells.resize(cells);
-    m = heapCells.data();
-  }
+  boost::container::small_vector<int64_t, kStackCells> m(cells, boost::container::default_init);
   for (int e = 0; e < rows; ++e) {
     for (int t = 0; t < cols; ++t) {
       const int64_t v = c.counts[size_t(e) * size_t(cols) + size_t(t)];
@@ -66,20 +61,12 @@ bool SingleBalancingInMachineWords(const Composition& c, std::vector<BigInt>* co
       m[size_t(e) * size_t(cols) + size_t(t)] = t < c.reactants ? v : -v;
     }
   }
-  int pivotStack[kStackCells];
-  int64_t values[kStackCells];
-  std::vector<int> pivotHeap;
-  std::vector<int64_t> valueHeap;
-  int* pivotCol = pivotStack;
-  int64_t* x = values;
-  if (size_t(cols) > kStackCells) {
-    pivotHeap.resize(size_t(cols));
-    valueHeap.resize(size_t(cols));
-    pivotCol = pivotHeap.data();
-    x = valueHeap.data();
-  }
-  const int rank = Eliminate(m, rows, cols, Pivots::kInOrder, nullptr, pivotCol);
-  if (!OneLineKernel(m, rank, cols, pivotCol, x)) return false;
+  boost::container::small_vector<int, kStackCells> pivotCol(size_t(cols),
+                                                            boost::container::default_init);
+  boost::container::small_vector<int64_t, kStackCells> x(size_t(cols),
+                                                         boost::container::default_init);
+  const int rank = Eliminate(m.data(), rows, cols, Pivots::kInOrder, nullptr, pivotCol.data());
+  if (!OneLineKernel(m.data(), rank, cols, pivotCol.data(), x.data())) return false;
   // The free coordinate is positive: every other must be too.
   for (int t = 0; t < cols; ++t) {
     if (x[t] <= 0) return false;
