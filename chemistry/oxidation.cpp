@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -548,20 +549,38 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
   return out;
 }
 
-std::string StateText(const BigRational& state) {
-  if (state == 0) return "0";
-  // Machine integers print without the arbitrary-precision division.
-  auto whole = [](const BigInt& v) {
-    return v <= std::numeric_limits<uint64_t>::max() ? std::to_string(static_cast<uint64_t>(v))
-                                                     : Decimal(v);
-  };
-  const BigInt n = Numerator(state), d = Denominator(state);
-  std::string out = n > 0 ? "+" : "-";
-  out += whole(n > 0 ? n : BigInt(-n));
-  if (d != 1) {
-    out += '/';
-    out += whole(d);
+void AppendStateText(const BigRational& state, std::string* out) {
+  SmallRational v;
+  if (ToSmall(state, &v)) {
+    if (v.numerator() == 0) {
+      out->push_back('0');
+      return;
+    }
+    char buffer[48];
+    char* end = buffer;
+    *end++ = v.numerator() > 0 ? '+' : '-';
+    const uint64_t n = v.numerator() > 0 ? uint64_t(v.numerator()) : uint64_t(-v.numerator());
+    end = std::to_chars(end, buffer + sizeof buffer, n).ptr;
+    if (v.denominator() != 1) {
+      *end++ = '/';
+      end = std::to_chars(end, buffer + sizeof buffer, v.denominator()).ptr;
+    }
+    out->append(buffer, size_t(end - buffer));
+    return;
   }
+  // Beyond 64 bits: decimal text of each part.
+  const BigInt n = Numerator(state), d = Denominator(state);
+  out->push_back(n > 0 ? '+' : '-');
+  AppendDecimal(n > 0 ? n : BigInt(-n), out);
+  if (d != 1) {
+    out->push_back('/');
+    AppendDecimal(d, out);
+  }
+}
+
+std::string StateText(const BigRational& state) {
+  std::string out;
+  AppendStateText(state, &out);
   return out;
 }
 

@@ -49,5 +49,7 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
 
 // A state as written in answers: "+7", "-2", "0", "+8/3", "-1/2".
 std::string StateText(const BigRational& state);
+// The same appended to *out.
+void AppendStateText(const BigRational& state, std::string* out);
 
 }  // namespace varnex::chemistry

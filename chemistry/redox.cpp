@@ -1,6 +1,7 @@
 #include "chemistry/redox.h"
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <map>
 
 #include "chemistry/elements.h"
@@ -17,7 +18,8 @@ using notation::Reading;
 using notation::Term;
 
 // The pairing works in R: SmallRational for ordinary equations, BigRational
-// where 64 bits do not suffice.
+// where 64 bits do not suffice (SmallRational then marks the overflow and the
+// caller starts again in BigRational).
 template <class R>
 R Exact(const BigRational& v);
 template <>
@@ -26,43 +28,84 @@ BigRational Exact(const BigRational& v) {
 }
 template <>
 SmallRational Exact(const BigRational& v) {
-  const BigInt n = Numerator(v), d = Denominator(v);
-  if (n > INT64_MAX || n < -INT64_MAX || d > INT64_MAX) {
-    SmallRational::MarkOverflow();
-    return 0;
-  }
-  return SmallRational(static_cast<int64_t>(n), static_cast<int64_t>(d));
+  SmallRational out;
+  if (!ToSmall(v, &out)) SmallRational::MarkOverflow();
+  return out;
 }
+
+template <class R>
+R ExactWhole(const BigInt& v);
+template <>
+BigRational ExactWhole(const BigInt& v) {
+  return BigRational(v);
+}
+template <>
+SmallRational ExactWhole(const BigInt& v) {
+  int64_t out = 0;
+  if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
+  return SmallRational(out);
+}
+
+// A handful of entries, kept without allocating.
+template <class T>
+using Few = boost::container::small_vector<T, 8>;
 
 // Atoms of one element at one state in one term.
 template <class R>
 struct Share {
+  int element;  // Chemical()
   int term;
+  bool right;
   R state;
   R atoms;  // times the term's coefficient
 };
 
 // Each term's atoms of each element at each state, the split of an average
-// metal state (Fe3O4) taken as its whole states; by element.
+// metal state (Fe3O4) taken as its whole states, in order of the terms.
 template <class R>
-std::map<int, std::vector<Share<R>>> SharesByElement(const std::vector<TermStates>& states,
-                                                     const std::vector<BigInt>& coefficients) {
-  std::map<int, std::vector<Share<R>>> out;
+boost::container::small_vector<Share<R>, 24> AllShares(const Reading& r,
+                                                       const std::vector<TermStates>& states,
+                                                       const std::vector<BigInt>& coefficients) {
+  boost::container::small_vector<Share<R>, 24> out;
   for (size_t t = 0; t < states.size(); ++t) {
     if (coefficients[t] == 0) continue;
-    const R c = Exact<R>(BigRational(coefficients[t]));
+    const R c = ExactWhole<R>(coefficients[t]);
+    const bool right = r.terms[t].right;
     for (const ElementState& s : states[t].entries) {
       const int e = Chemical(s.element);
       if (s.split.empty()) {
-        out[e].push_back({int(t), Exact<R>(s.state), Exact<R>(BigRational(s.atoms)) * c});
+        out.push_back({e, int(t), right, Exact<R>(s.state), ExactWhole<R>(s.atoms) * c});
       } else {
         for (const auto& [state, atoms] : s.split) {
-          out[e].push_back({int(t), Exact<R>(state), Exact<R>(BigRational(atoms)) * c});
+          out.push_back({e, int(t), right, Exact<R>(state), ExactWhole<R>(atoms) * c});
         }
       }
     }
   }
   return out;
+}
+
+// Atoms at each state, in increasing order of state.
+template <class R>
+using Levels = Few<std::pair<R, R>>;
+
+template <class R>
+void AddLevel(Levels<R>* levels, const R& state, const R& atoms) {
+  auto it = levels->begin();
+  while (it != levels->end() && it->first < state) ++it;
+  if (it != levels->end() && it->first == state) {
+    it->second += atoms;
+  } else {
+    levels->insert(it, {state, atoms});
+  }
+}
+
+template <class R>
+const R& AtomsAt(const Levels<R>& levels, const R& state) {
+  for (const auto& [s, atoms] : levels) {
+    if (s == state) return atoms;
+  }
+  return levels.front().second;  // not reached: every share's state is a level
 }
 
 // The monotone pairing of one element's reactant and product atoms: lowest
@@ -73,8 +116,8 @@ struct Pair {
 };
 
 template <class R>
-std::vector<Pair<R>> PairStates(std::map<R, R> left, std::map<R, R> right) {
-  std::vector<Pair<R>> pairs;
+Few<Pair<R>> PairLevels(Levels<R> left, Levels<R> right) {
+  Few<Pair<R>> pairs;
   auto l = left.begin();
   auto r = right.begin();
   while (l != left.end() && r != right.end()) {
@@ -108,11 +151,14 @@ bool IsHydroxide(const Reading& r, const Term& t) {
   return h > 0 && h == o;
 }
 
+template <class R>
+using ShareList = boost::container::small_vector<Share<R>, 8>;
+
 // Whether water is a reactant holding hydrogen at `state`. Then hydrogen that
 // is reduced comes from the water, as textbooks have it, not from a hydroxide
 // beside it (2Al + 2NaOH + 2H2O = 2NaAlO2 + 3H2: the oxidising agent is H2O).
 template <class R>
-bool WaterAmong(const Reading& r, const std::vector<Share<R>>& shares, const R& state) {
+bool WaterAmong(const Reading& r, const ShareList<R>& shares, const R& state) {
   for (const Share<R>& s : shares) {
     const Term& t = r.terms[size_t(s.term)];
     if (!t.right && s.state == state && IsSpecies(r, t, 2, 1, 0)) return true;
@@ -126,7 +172,7 @@ bool WaterAmong(const Reading& r, const std::vector<Share<R>>& shares, const R& 
 // the chains are cut and joined (CH3COOH + C2H5OH = CH3COOC2H5 + H2O: 0 and
 // -2 against -1), which is no change of state.
 template <class R>
-bool OrganicRegrouping(const Reading& r, const std::vector<Share<R>>& shares) {
+bool OrganicRegrouping(const Reading& r, const ShareList<R>& shares) {
   R left = 0, right = 0;
   for (const Share<R>& s : shares) {
     const Term& t = r.terms[size_t(s.term)];
@@ -143,25 +189,31 @@ bool OrganicRegrouping(const Reading& r, const std::vector<Share<R>>& shares) {
 // Each share of the element's atoms split by what its pairs do: a share of
 // atoms at one state takes its part of every pair from (or to) that state.
 template <class R>
-void AttributeChanges(int e, const std::vector<Share<R>>& shares, const Reading& r,
-                      const std::vector<Pair<R>>& pairs, const std::map<R, R>& left,
-                      const std::map<R, R>& right, RedoxAnalysis* a) {
+void AttributeChanges(int e, const ShareList<R>& shares, const Few<Pair<R>>& pairs,
+                      const Levels<R>& left, const Levels<R>& right, RedoxAnalysis* a) {
+  struct Change {
+    int term;
+    R up, down, same;
+  };
+  Few<Change> changes;
   for (const Share<R>& s : shares) {
-    const bool onRight = r.terms[size_t(s.term)].right;
-    const R& total = (onRight ? right : left).at(s.state);
-    AtomChange* c = nullptr;
-    for (AtomChange& x : a->changes) {
-      if (x.term == s.term && x.element == e) c = &x;
+    const R& total = AtomsAt(s.right ? right : left, s.state);
+    Change* c = nullptr;
+    for (Change& x : changes) {
+      if (x.term == s.term) c = &x;
     }
     if (c == nullptr) {
-      a->changes.push_back({s.term, e, 0, 0, 0});
-      c = &a->changes.back();
+      changes.push_back({s.term, 0, 0, 0});
+      c = &changes.back();
     }
     for (const Pair<R>& p : pairs) {
-      if ((onRight ? p.to : p.from) != s.state) continue;
-      const BigRational part = ToBig(p.atoms) * ToBig(s.atoms) / ToBig(total);
+      if ((s.right ? p.to : p.from) != s.state) continue;
+      const R part = p.atoms * s.atoms / total;
       (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
     }
+  }
+  for (const Change& c : changes) {
+    a->changes.push_back({c.term, e, ToBig(c.up), ToBig(c.down), ToBig(c.same)});
   }
 }
 
@@ -170,22 +222,27 @@ void AttributeChanges(int e, const std::vector<Share<R>>& shares, const Reading&
 // and what each term's atoms of a changing element do.
 template <class R>
 void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
-  const std::map<int, std::vector<Share<R>>> shares = SharesByElement<R>(a->states, coefficients);
+  const auto all = AllShares<R>(r, a->states, coefficients);
   R lost = 0, gained = 0;
   // Elements in order of first appearance in the equation.
-  std::vector<int> order;
+  Few<int> order;
   for (const TermStates& s : a->states) {
-    for (const ElementState& e : s.entries) AddOnce(&order, Chemical(e.element));
-  }
-  for (int e : order) {
-    auto it = shares.find(e);
-    if (it == shares.end()) continue;
-    if (e == kC && OrganicRegrouping(r, it->second)) continue;
-    std::map<R, R> left, right;
-    for (const Share<R>& s : it->second) {
-      (r.terms[size_t(s.term)].right ? right : left)[s.state] += s.atoms;
+    for (const ElementState& e : s.entries) {
+      const int c = Chemical(e.element);
+      if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
     }
-    const std::vector<Pair<R>> pairs = PairStates<R>(left, right);
+  }
+  ShareList<R> shares;
+  for (int e : order) {
+    shares.clear();
+    for (const Share<R>& s : all) {
+      if (s.element == e) shares.push_back(s);
+    }
+    if (shares.empty()) continue;
+    if (e == kC && OrganicRegrouping(r, shares)) continue;
+    Levels<R> left, right;
+    for (const Share<R>& s : shares) AddLevel(s.right ? &right : &left, s.state, s.atoms);
+    const Few<Pair<R>> pairs = PairLevels<R>(left, right);
     bool changes = false;
     for (const Pair<R>& p : pairs) {
       if (p.from == p.to) continue;
@@ -196,18 +253,17 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
       const R change = (p.to - p.from) * p.atoms;
       (up ? lost : gained) += up ? change : R(-change);
       AddOnce(up ? &a->oxidised : &a->reduced, e);
-      const bool fromWater = !up && e == kH && WaterAmong(r, it->second, p.from);
-      for (const Share<R>& s : it->second) {
-        const bool right = r.terms[size_t(s.term)].right;
-        if (fromWater && !right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
-        if (!right && s.state == p.from) {
+      const bool fromWater = !up && e == kH && WaterAmong(r, shares, p.from);
+      for (const Share<R>& s : shares) {
+        if (fromWater && !s.right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
+        if (!s.right && s.state == p.from) {
           AddOnce(up ? &a->reducingAgents : &a->oxidisingAgents, s.term);
-        } else if (right && s.state == p.to) {
+        } else if (s.right && s.state == p.to) {
           AddOnce(up ? &a->oxidationProducts : &a->reductionProducts, s.term);
         }
       }
     }
-    if (changes) AttributeChanges(e, it->second, r, pairs, left, right, a);
+    if (changes) AttributeChanges(e, shares, pairs, left, right, a);
   }
   a->lost = ToBig(lost);
   a->gained = ToBig(gained);
@@ -217,8 +273,9 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
 
 std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
                                   std::map<BigRational, BigRational> right) {
+  Levels<BigRational> l(left.begin(), left.end()), r(right.begin(), right.end());
   std::vector<StatePair> out;
-  for (const Pair<BigRational>& p : PairStates<BigRational>(std::move(left), std::move(right))) {
+  for (const Pair<BigRational>& p : PairLevels<BigRational>(std::move(l), std::move(r))) {
     out.push_back({p.from, p.to, p.atoms});
   }
   return out;

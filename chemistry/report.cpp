@@ -1,6 +1,7 @@
 #include "chemistry/report.h"
 
 #include "chemistry/elements.h"
+#include "chemistry/small_rational.h"
 #include "notation/json_answer.h"
 #include "notation/json_text.h"
 #include "notation/periodic_table.h"
@@ -42,26 +43,37 @@ void AppendField(std::string_view name, std::string* out) {
   out->append("\":", 2);
 }
 
+// Element symbols and state texts are plain ASCII: quoted as they are.
 void AppendStates(const TermStates& states, std::string* out) {
   out->push_back('[');
   for (size_t i = 0; i < states.entries.size(); ++i) {
     const ElementState& s = states.entries[i];
     if (i > 0) out->push_back(',');
-    out->append("{\"element\":");
-    notation::AppendJsonString(notation::ElementSymbol(s.element), out);
-    out->append(",\"state\":");
-    notation::AppendJsonString(StateText(s.state), out);
-    out->push_back('}');
+    out->append("{\"element\":\"");
+    out->append(notation::ElementSymbol(s.element));
+    out->append("\",\"state\":\"");
+    AppendStateText(s.state, out);
+    out->append("\"}");
   }
   out->push_back(']');
 }
 
+// A fraction without its sign where positive: "5", "5/2", "-1/3".
+void AppendUnsigned(const BigRational& v, std::string* out) {
+  const size_t at = out->size();
+  AppendStateText(v, out);
+  if ((*out)[at] == '+') out->erase(at, 1);
+}
+
 // A whole number as a JSON number, a fraction as a string ("5/2").
 void AppendNumber(const BigRational& v, std::string* out) {
-  if (Denominator(v) == 1) {
-    *out += Decimal(Numerator(v));
+  SmallRational small;
+  if (ToSmall(v, &small) ? small.denominator() == 1 : Denominator(v) == 1) {
+    AppendUnsigned(v, out);
   } else {
-    notation::AppendJsonString(StateText(v).substr(v > 0 ? 1 : 0), out);
+    out->push_back('"');
+    AppendUnsigned(v, out);
+    out->push_back('"');
   }
 }
 
@@ -87,7 +99,9 @@ std::string Changes(const RedoxAnalysis& a, bool up, const char* separator) {
 }
 
 std::string DecimalOf(const BigRational& v) {
-  return Denominator(v) == 1 ? Decimal(Numerator(v)) : StateText(v).substr(v > 0 ? 1 : 0);
+  std::string out;
+  AppendUnsigned(v, &out);
+  return out;
 }
 
 bool Analysable(const notation::Answer& a) {

@@ -5,8 +5,10 @@
 // chemistry layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <type_traits>
 
 #include "solver/exact_number.h"
 
@@ -17,6 +19,13 @@ class SmallRational {
   SmallRational() = default;
   SmallRational(int64_t v) : m_n(v) {}  // NOLINT: whole numbers convert freely
   SmallRational(int64_t n, int64_t d) { Set(n, d); }
+  // n/d already in lowest terms with d > 0.
+  static SmallRational Normalised(int64_t n, int64_t d) {
+    SmallRational r;
+    r.m_n = n;
+    r.m_d = d;
+    return r;
+  }
 
   int64_t numerator() const { return m_n; }
   int64_t denominator() const { return m_d; }
@@ -94,6 +103,50 @@ using varnex::Denominator;
 using varnex::Numerator;
 inline int64_t Numerator(const SmallRational& v) { return v.numerator(); }
 inline int64_t Denominator(const SmallRational& v) { return v.denominator(); }
+
+// The value of a whole number when it fits in 64 bits (INT64_MIN excluded),
+// read from its limbs: no arithmetic and no copy.
+template <class Backend>
+bool BackendToInt64(const Backend& b, int64_t* out) {
+  using Limb = std::remove_cvref_t<decltype(*b.limbs())>;
+  if (size_t(b.size()) * sizeof(Limb) > sizeof(uint64_t)) return false;
+  uint64_t magnitude = 0;
+  if constexpr (sizeof(Limb) >= sizeof(uint64_t)) {
+    magnitude = b.limbs()[0];
+  } else {
+    for (unsigned i = b.size(); i-- > 0;) {
+      magnitude = (magnitude << (8 * sizeof(Limb))) | b.limbs()[i];
+    }
+  }
+  if (magnitude > uint64_t(INT64_MAX)) return false;
+  *out = b.sign() ? -int64_t(magnitude) : int64_t(magnitude);
+  return true;
+}
+
+inline bool ToInt64(const BigInt& v, int64_t* out) { return BackendToInt64(v.backend(), out); }
+
+// The numerator and denominator of a fraction's back end when they fit,
+// through whichever accessors this version of Boost offers.
+template <class Rational>
+bool PartsToInt64(const Rational& v, int64_t* n, int64_t* d) {
+  const auto& b = v.backend();
+  if constexpr (requires { b.data().numerator().backend(); }) {
+    return BackendToInt64(b.data().numerator().backend(), n) &&
+           BackendToInt64(b.data().denominator().backend(), d);
+  } else if constexpr (requires { b.num(); }) {
+    return BackendToInt64(b.num(), n) && BackendToInt64(b.denom(), d);
+  } else {
+    return ToInt64(Numerator(v), n) && ToInt64(Denominator(v), d);
+  }
+}
+
+// A fraction as a SmallRational when its numerator and denominator fit.
+inline bool ToSmall(const BigRational& v, SmallRational* out) {
+  int64_t n = 0, d = 1;
+  if (!PartsToInt64(v, &n, &d)) return false;
+  *out = SmallRational::Normalised(n, d);
+  return true;
+}
 
 inline BigInt WholeBig(const BigInt& v) { return v; }
 inline BigInt WholeBig(const SmallRational& v) { return BigInt(v.numerator()); }
