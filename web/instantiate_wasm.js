@@ -7,6 +7,7 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
   varnexWasm
     .then(function (module) {
       return WebAssembly.instantiate(module, imports).then(function (instance) {
+        performance.mark('varnex-instantiated');
         receiveInstance(instance, module);
       });
     })

@@ -527,12 +527,18 @@
       result.textContent = TEXTS[language].loading;
       return;
     }
-    // Marks for measuring: the time of each answer, and when the first was shown.
+    // Marks for measuring: the time of each answer; for the first, when the
+    // balancer answered, when the page had built it, and when it was painted
+    // (a task queued from the next frame runs after that frame's paint).
     const start = performance.now();
-    showAnswer(ask(equation));
+    const answer = ask(equation);
+    const first = !performance.getEntriesByName('varnex-first-answer').length;
+    if (first) performance.mark('varnex-first-balanced');
+    showAnswer(answer);
     performance.measure('varnex-answer', { start });
-    if (!performance.getEntriesByName('varnex-first-answer').length) {
+    if (first) {
       performance.mark('varnex-first-answer');
+      requestAnimationFrame(() => setTimeout(() => performance.mark('varnex-first-paint')));
     }
   }
 

@@ -348,15 +348,25 @@ describe('the page', () => {
   });
 
   // Figures, not limits: the first answer after opening the page from disk
-  // with an equation in the address, and each later answer with the page
-  // laid out again, from the page's own performance marks.
+  // with an equation in the address (each step of the loading, median of
+  // several loads, from the page's own performance marks), and each later
+  // answer with the page laid out again.
   it('reports when its answers are shown', async (t) => {
-    const { page, context } = await openPage('#' + encodeURIComponent('KMnO4+HCl=KCl+MnCl2+Cl2+H2O'));
-    await page.waitForFunction(() => performance.getEntriesByName('varnex-first-answer').length);
-    const load = await page.evaluate(() => ({
-      ready: performance.getEntriesByName('varnex-ready')[0].startTime,
-      first: performance.getEntriesByName('varnex-first-answer')[0].startTime,
-    }));
+    const steps = ['varnex-script', 'varnex-decoded', 'varnex-compiled', 'varnex-instantiated',
+                   'varnex-ready', 'varnex-first-balanced', 'varnex-first-answer',
+                   'varnex-first-paint'];
+    const loads = [];
+    let page, context;
+    for (let load = 0; load < 5; ++load) {
+      if (context) await context.close();
+      ({ page, context } = await openPage('#' + encodeURIComponent('KMnO4+HCl=KCl+MnCl2+Cl2+H2O')));
+      await page.waitForFunction(() => performance.getEntriesByName('varnex-first-paint').length);
+      loads.push(await page.evaluate((names) => names.map(
+        (name) => performance.getEntriesByName(name)[0].startTime), steps));
+    }
+    const middle = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+    const loading = steps.map((name, i) =>
+      `${name.replace('varnex-', '')} ${middle(loads.map((l) => l[i])).toFixed(1)}`).join(', ');
     assert.match((await readResult(page)).text, /^2KMnO4\+16HCl=/);
     const equations = fs.readFileSync(path.join(__dirname, '../../bench/corpus.txt'), 'utf8')
       .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
@@ -389,8 +399,8 @@ describe('the page', () => {
     // The page's own work for each answer, before the layout.
     const work = (await page.evaluate(() => performance.getEntriesByName('varnex-answer')
       .map((entry) => entry.duration))).sort((a, b) => a - b);
-    t.diagnostic(`first answer ${load.first.toFixed(1)} ms after the page's start ` +
-                 `(balancer ready at ${load.ready.toFixed(1)} ms); ${times.length} answers: ` +
+    t.diagnostic(`loading, ms after the page's start (median of ${loads.length}): ${loading}; ` +
+                 `${times.length} answers: ` +
                  `${figures(times)}; with every view shown: ${figures(allViews)}; ` +
                  `the page's work alone: median ${work[work.length >> 1].toFixed(2)} ms`);
     await context.close();
