@@ -1,28 +1,34 @@
 #include "chemistry/half_reactions.h"
 
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <span>
+#include <unordered_map>
 
 #include "chemistry/elements.h"
+#include "chemistry/small_rational.h"
 #include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
 
+using notation::ElementCount;
 using notation::Reading;
 using notation::Term;
 
-}  // namespace
-
-bool IsSpecies(const Reading& r, const Term& t, int hydrogen, int oxygen, int64_t charge) {
-  if (t.electron || t.charge != charge) return false;
+// Whether counts and a charge are H_hydrogen O_oxygen with that charge and
+// nothing else.
+bool IsSpecies(std::span<const ElementCount> atoms, int64_t termCharge, int hydrogen, int oxygen,
+               int64_t charge) {
+  if (termCharge != charge) return false;
   int64_t h = 0, o = 0, other = 0;
-  for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-    const int e = Chemical(r.atoms[i].element);
+  for (const ElementCount& a : atoms) {
+    const int e = Chemical(a.element);
     if (e == kH) {
-      h += r.atoms[i].count;
+      h += a.count;
     } else if (e == kO) {
-      o += r.atoms[i].count;
+      o += a.count;
     } else {
       ++other;
     }
@@ -30,79 +36,321 @@ bool IsSpecies(const Reading& r, const Term& t, int hydrogen, int oxygen, int64_
   return other == 0 && h == hydrogen && o == oxygen;
 }
 
-namespace {
+}  // namespace
 
-bool IsMedium(const Reading& r, const Term& t) {
-  return IsSpecies(r, t, 1, 0, 1) || IsSpecies(r, t, 1, 1, -1) || IsSpecies(r, t, 2, 1, 0);
+bool IsSpecies(const Reading& r, const Term& t, int hydrogen, int oxygen, int64_t charge) {
+  if (t.electron) return false;
+  return IsSpecies(std::span(r.atoms.data() + t.atomsBegin, t.atomsEnd - t.atomsBegin), t.charge,
+                   hydrogen, oxygen, charge);
 }
 
-// A group's share of the equation: term index and amount (left positive).
+namespace {
+
+// A species the halves are worked on: a term of the equation or of its net
+// ionic equation, with its counts and oxidation states.
+struct Species {
+  std::string_view formula;
+  int64_t charge = 0;
+  bool right = false;
+  std::span<const ElementCount> atoms;
+  const TermStates* states = nullptr;
+
+  bool Is(int hydrogen, int oxygen, int64_t c) const {
+    return IsSpecies(atoms, charge, hydrogen, oxygen, c);
+  }
+  bool IsMedium() const { return Is(1, 0, 1) || Is(1, 1, -1) || Is(2, 1, 0); }
+};
+
+// What a half's term is: a species' formula and charge, or the medium's H2O,
+// OH^- and H^+, or the electron; terms of the same label are one species.
+struct Label {
+  std::string_view formula;
+  int64_t charge = 0;
+  friend bool operator==(const Label& a, const Label& b) {
+    return a.charge == b.charge && a.formula == b.formula;
+  }
+};
+constexpr Label kWater{"H2O", 0}, kHydroxide{"OH", -1}, kHydron{"H", 1}, kElectron{"e", -1};
+
+std::string LabelText(const Label& l) { return std::string(l.formula) + ChargeSuffix(l.charge); }
+
+// The numbers of the plan. Small: 64-bit fractions, for ordinary equations;
+// any result that does not fit is flagged and the plan is worked again in
+// Big, of any size. The two give the same answers wherever Small fits.
+struct Small {
+  using Int = SmallRational;  // whole numbers only
+  using Rat = SmallRational;
+  static Int Num(const Rat& v) { return v.numerator(); }
+  static Int Den(const Rat& v) { return v.denominator(); }
+  static Int Gcd(const Int& a, const Int& b) {
+    const int64_t x = a.numerator(), y = b.numerator();
+    if (x == INT64_MIN || y == INT64_MIN) {
+      SmallRational::MarkOverflow();
+      return 1;
+    }
+    return std::gcd(x, y);
+  }
+  static Int Div(const Int& a, const Int& b) { return Num(a / b); }  // exact
+  static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
+  static Int Whole(const BigInt& v) {
+    if (v > INT64_MAX || v < -INT64_MAX) {
+      SmallRational::MarkOverflow();
+      return 0;
+    }
+    return static_cast<int64_t>(v);
+  }
+  static Rat Fraction(const BigRational& v) {
+    const Int n = Whole(Numerator(v)), d = Whole(Denominator(v));
+    return d == 0 ? Rat() : Rat(n.numerator(), d.numerator());
+  }
+  static BigInt ToBigInt(const Int& v) { return v.numerator(); }
+  static BigRational ToBigRational(const Rat& v) { return ToBig(v); }
+};
+
+struct Big {
+  using Int = BigInt;
+  using Rat = BigRational;
+  static Int Num(const Rat& v) { return Numerator(v); }
+  static Int Den(const Rat& v) { return Denominator(v); }
+  static Int Gcd(const Int& a, const Int& b) { return gcd(a, b); }
+  static Int Div(const Int& a, const Int& b) { return a / b; }  // exact
+  static Int Lcm(const Int& a, const Int& b) { return boost::multiprecision::lcm(a, b); }
+  static Int Whole(const BigInt& v) { return v; }
+  static Rat Fraction(const BigRational& v) { return v; }
+  static BigInt ToBigInt(const Int& v) { return v; }
+  static BigRational ToBigRational(const Rat& v) { return v; }
+};
+
+// Atoms of one element at one state in one species, times its amount.
+template <class N>
+struct Share {
+  int species;
+  typename N::Rat state, atoms;
+};
+
+// One element's atoms on one side: state and atoms, in increasing state.
+template <class N>
+using Side = std::vector<std::pair<typename N::Rat, typename N::Rat>>;
+
+template <class N>
+void AddTo(Side<N>* side, const typename N::Rat& state, const typename N::Rat& atoms) {
+  auto it = side->begin();
+  while (it != side->end() && it->first < state) ++it;
+  if (it != side->end() && it->first == state) {
+    it->second += atoms;
+  } else {
+    side->insert(it, {state, atoms});
+  }
+}
+
+template <class N>
+const typename N::Rat& AtomsAt(const Side<N>& side, const typename N::Rat& state) {
+  for (const auto& [s, atoms] : side) {
+    if (s == state) return atoms;
+  }
+  return side.front().second;  // not reached: every share's state is listed
+}
+
+template <class N>
+struct Pair {
+  typename N::Rat from, to, atoms;
+};
+
+// Atoms of one element in one species, by what the pairing does with them.
+template <class N>
+struct Change {
+  int species;
+  int element;
+  typename N::Rat up, down, same;
+};
+
+// Whether the carbon only changes molecules: every species with carbon is
+// organic (C and H, neutral) and the carbons' states add up to the same on
+// both sides.
+template <class N>
+bool OrganicRegrouping(const std::vector<Species>& sp, const std::vector<Share<N>>& shares) {
+  typename N::Rat left = 0, right = 0;
+  for (const Share<N>& s : shares) {
+    const Species& x = sp[size_t(s.species)];
+    bool hydrogen = false;
+    for (const ElementCount& a : x.atoms) hydrogen = hydrogen || Chemical(a.element) == kH;
+    if (!hydrogen || x.charge != 0) return false;
+    (x.right ? right : left) += s.state * s.atoms;
+  }
+  return left == right;
+}
+
+// Each element's atoms paired across the arrow as the redox analysis pairs
+// them (lowest state with lowest state, the states not crossing; carbon
+// only regrouped among organic species left alone), and what each species'
+// atoms of a changing element do.
+template <class N>
+void PairChanges(const std::vector<Species>& sp, const std::vector<typename N::Int>& amounts,
+                 std::vector<Change<N>>* changes) {
+  using Rat = typename N::Rat;
+  std::vector<int> elements;
+  for (const Species& x : sp) {
+    for (const ElementState& s : x.states->entries) {
+      const int e = Chemical(s.element);
+      if (std::find(elements.begin(), elements.end(), e) == elements.end()) elements.push_back(e);
+    }
+  }
+  std::vector<Share<N>> shares;
+  Side<N> left, right, leftOpen, rightOpen;
+  std::vector<Pair<N>> pairs;
+  for (const int e : elements) {
+    shares.clear();
+    for (size_t k = 0; k < sp.size(); ++k) {
+      for (const ElementState& s : sp[k].states->entries) {
+        if (Chemical(s.element) != e) continue;
+        if (s.split.empty()) {
+          shares.push_back({int(k), N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
+        } else {
+          for (const auto& [state, atoms] : s.split) {
+            shares.push_back({int(k), N::Fraction(state), Rat(N::Whole(atoms)) * Rat(amounts[k])});
+          }
+        }
+      }
+    }
+    if (e == kC && OrganicRegrouping<N>(sp, shares)) continue;
+    left.clear();
+    right.clear();
+    for (const Share<N>& s : shares) AddTo<N>(sp[size_t(s.species)].right ? &right : &left, s.state, s.atoms);
+    // The monotone pairing.
+    pairs.clear();
+    leftOpen = left;
+    rightOpen = right;
+    bool change = false;
+    for (auto l = leftOpen.begin(), r = rightOpen.begin();
+         l != leftOpen.end() && r != rightOpen.end();) {
+      const Rat n = l->second < r->second ? l->second : r->second;
+      if (n > 0) {
+        pairs.push_back({l->first, r->first, n});
+        change = change || l->first != r->first;
+      }
+      l->second -= n;
+      r->second -= n;
+      if (l->second == 0) ++l;
+      if (r->second == 0) ++r;
+    }
+    if (!change) continue;
+    for (const Share<N>& s : shares) {
+      const bool onRight = sp[size_t(s.species)].right;
+      const Rat& total = AtomsAt<N>(onRight ? right : left, s.state);
+      Change<N>* c = nullptr;
+      for (Change<N>& x : *changes) {
+        if (x.species == s.species && x.element == e) c = &x;
+      }
+      if (c == nullptr) {
+        changes->push_back({s.species, e, 0, 0, 0});
+        c = &changes->back();
+      }
+      for (const Pair<N>& p : pairs) {
+        if ((onRight ? p.to : p.from) != s.state) continue;
+        const Rat part = p.atoms * s.atoms / total;
+        (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
+      }
+    }
+  }
+}
+
+// A group's share of the equation: species and amount (left positive).
+template <class N>
 struct Member {
-  int term;
-  BigRational amount;
+  int species;
+  typename N::Rat amount;
+};
+
+template <class N>
+struct Entry {
+  Label label;
+  typename N::Int coefficient;
+};
+
+// One half worked in N (HalfWork's fields).
+template <class N>
+struct Work {
+  bool oxidation = false;
+  bool base = false;
+  std::vector<Entry<N>> species, terms;
+  typename N::Int water, hydrogen, electrons;
+  typename N::Rat multiplier;
 };
 
 // One half from its group: the species in smallest whole numbers, then
 // water, H^+ (or OH^-) and electrons. False when an element other than H
 // and O does not balance within the group, or the electrons go the wrong way.
-bool BuildHalf(const Reading& r, const std::vector<Member>& group, bool base, bool oxidation,
-               HalfWork* out) {
-  BigInt denominators = 1;
-  for (const Member& m : group) {
-    denominators = boost::multiprecision::lcm(denominators, Denominator(m.amount));
-  }
-  BigInt g = 0;
-  for (const Member& m : group) g = gcd(g, Numerator(m.amount * denominators));
+template <class N>
+bool BuildHalf(const std::vector<Species>& sp, const std::vector<Member<N>>& group, bool base,
+               bool oxidation, Work<N>* out) {
+  using Int = typename N::Int;
+  using Rat = typename N::Rat;
+  Int denominators = 1;
+  for (const Member<N>& m : group) denominators = N::Lcm(denominators, N::Den(m.amount));
+  Int g = 0;
+  for (const Member<N>& m : group) g = N::Gcd(g, N::Num(m.amount * Rat(denominators)));
   if (g == 0) return false;
-  std::map<int, BigInt> delta;  // right minus left, per element; -2 for the charge
+  // Right minus left, per element, and the charge.
+  std::vector<std::pair<int, Int>> delta;
+  Int dq = 0;
   out->species.clear();
-  for (const Member& m : group) {
-    const Term& term = r.terms[size_t(m.term)];
-    const BigInt c = Numerator(m.amount * denominators) / g;
-    out->species.push_back({std::string(r.Formula(term)) + ChargeSuffix(term.charge), c});
-    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
-      delta[Chemical(r.atoms[i].element)] -= c * r.atoms[i].count;
+  for (const Member<N>& m : group) {
+    const Species& x = sp[size_t(m.species)];
+    const Int c = N::Div(N::Num(m.amount * Rat(denominators)), g);
+    out->species.push_back({{x.formula, x.charge}, c});
+    for (const ElementCount& a : x.atoms) {
+      const int e = Chemical(a.element);
+      auto it = delta.begin();
+      while (it != delta.end() && it->first != e) ++it;
+      if (it == delta.end()) it = delta.insert(it, {e, 0});
+      it->second -= c * Int(a.count);
     }
-    delta[-2] -= c * term.charge;
+    dq -= c * Int(x.charge);
   }
+  Int dh = 0, dO = 0;
   for (const auto& [e, d] : delta) {
-    if (e != kH && e != kO && e != -2 && d != 0) return false;
+    if (e == kH) {
+      dh = d;
+    } else if (e == kO) {
+      dO = d;
+    } else if (d != 0) {
+      return false;
+    }
   }
-  const BigInt dh = delta[kH], dO = delta[kO], dq = delta[-2];
   out->water = dO;
-  out->hydrogen = dh - 2 * dO;
+  out->hydrogen = dh - Int(2) * dO;
   out->electrons = out->hydrogen - dq;
   out->base = base;
   out->oxidation = oxidation;
   if (out->electrons == 0 || (out->electrons < 0) != oxidation) return false;
   out->terms = out->species;
   if (base) {
-    out->terms.push_back({"OH^-", -out->hydrogen});
-    out->terms.push_back({"H2O", out->water + out->hydrogen});
+    out->terms.push_back({kHydroxide, -out->hydrogen});
+    out->terms.push_back({kWater, out->water + out->hydrogen});
   } else {
-    out->terms.push_back({"H^+", out->hydrogen});
-    out->terms.push_back({"H2O", out->water});
+    out->terms.push_back({kHydron, out->hydrogen});
+    out->terms.push_back({kWater, out->water});
   }
-  out->terms.push_back({"e^-", out->electrons});
+  out->terms.push_back({kElectron, out->electrons});
   // A group's own H2O (or OH^-) and the medium's, as one term.
   for (size_t i = 0; i < out->terms.size(); ++i) {
     for (size_t j = i + 1; j < out->terms.size(); ++j) {
-      if (out->terms[j].text != out->terms[i].text) continue;
+      if (!(out->terms[j].label == out->terms[i].label)) continue;
       out->terms[i].coefficient += out->terms[j].coefficient;
       out->terms[j].coefficient = 0;
     }
   }
-  std::erase_if(out->terms, [](const HalfTerm& t) { return t.coefficient == 0; });
-  BigInt common = 0;
-  for (const HalfTerm& t : out->terms) common = gcd(common, t.coefficient);
-  for (HalfTerm& t : out->terms) t.coefficient /= common;
+  std::erase_if(out->terms, [](const Entry<N>& t) { return t.coefficient == 0; });
+  Int common = 0;
+  for (const Entry<N>& t : out->terms) common = N::Gcd(common, t.coefficient);
+  for (Entry<N>& t : out->terms) t.coefficient = N::Div(t.coefficient, common);
   // The multiplier from a member the medium's terms did not merge with.
   for (size_t k = 0; k < group.size(); ++k) {
-    const std::string& text = out->species[k].text;
-    if (text == "H2O" || text == "OH^-" || text == "H^+") continue;
-    for (const HalfTerm& t : out->terms) {
-      if (t.text == text) {
-        out->multiplier = group[k].amount / BigRational(t.coefficient);
+    const Label& label = out->species[k].label;
+    if (label == kWater || label == kHydroxide || label == kHydron) continue;
+    for (const Entry<N>& t : out->terms) {
+      if (t.label == label) {
+        out->multiplier = group[k].amount / Rat(t.coefficient);
         return true;
       }
     }
@@ -110,40 +358,133 @@ bool BuildHalf(const Reading& r, const std::vector<Member>& group, bool base, bo
   return false;
 }
 
-bool Plan(const Reading& r, const std::vector<BigInt>& coefficients, const RedoxAnalysis& a,
-          HalfPlan* plan) {
+// The two halves (oxidation, reduction) of species with amounts (whole,
+// positive; the side is the species'), or false.
+template <class N>
+bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
+          std::vector<Work<N>>* halves) {
+  using Int = typename N::Int;
+  using Rat = typename N::Rat;
+  std::vector<Int> amounts;
+  amounts.reserve(sp.size());
+  for (const BigInt& v : bigAmounts) amounts.push_back(N::Whole(v));
+  std::vector<Change<N>> changes;
+  PairChanges<N>(sp, amounts, &changes);
   bool base = false, acid = false;
-  std::vector<Member> ox, red;
-  for (size_t t = 0; t < r.terms.size(); ++t) {
-    const Term& term = r.terms[t];
-    if (coefficients[t] == 0) continue;
-    if (term.electron) return false;
-    base = base || IsSpecies(r, term, 1, 1, -1);
-    acid = acid || IsSpecies(r, term, 1, 0, 1);
-    // The share of the term's changing atoms that rise; the same for each
+  std::vector<Member<N>> ox, red;
+  for (size_t k = 0; k < sp.size(); ++k) {
+    const Species& x = sp[k];
+    base = base || x.Is(1, 1, -1);
+    acid = acid || x.Is(1, 0, 1);
+    // The share of the species' changing atoms that rise; the same for each
     // of its changing elements, and none of them partly unchanged.
     bool changing = false, fits = true;
-    BigRational share;
-    for (const AtomChange& c : a.changes) {
-      if (c.term != int(t) || c.up + c.down == 0) continue;
+    Rat share;
+    for (const Change<N>& c : changes) {
+      if (c.species != int(k) || c.up + c.down == 0) continue;
       if (c.same != 0 && c.element != kH && c.element != kO) return false;
-      const BigRational f = c.up / (c.up + c.down);
+      const Rat f = c.up / (c.up + c.down);
       fits = fits && (!changing || f == share);
       share = f;
       changing = true;
     }
     // H^+, OH^- and H2O whose atoms keep their states are the medium's.
-    if (!changing && IsMedium(r, term)) continue;
+    if (!changing && x.IsMedium()) continue;
     if (!changing || !fits) return false;  // a spectator, or a mixed species
-    const BigRational amount = term.right ? BigRational(-coefficients[t]) : coefficients[t];
-    if (share != 0) ox.push_back({int(t), amount * share});
-    if (share != 1) red.push_back({int(t), amount * (1 - share)});
+    Rat amount = Rat(amounts[k]);
+    if (x.right) amount = -amount;
+    if (share != 0) ox.push_back({int(k), amount * share});
+    if (share != 1) red.push_back({int(k), amount * (Rat(1) - share)});
   }
   // H^+ beside OH^- (a skeleton that neutralises too): no one medium.
   if (ox.empty() || red.empty() || (acid && base)) return false;
-  HalfWork o, d;
-  if (!BuildHalf(r, ox, base, true, &o) || !BuildHalf(r, red, base, false, &d)) return false;
-  plan->halves = {std::move(o), std::move(d)};
+  halves->resize(2);
+  return BuildHalf<N>(sp, ox, base, true, &(*halves)[0]) &&
+         BuildHalf<N>(sp, red, base, false, &(*halves)[1]);
+}
+
+template <class N>
+HalfWork Export(const Work<N>& w) {
+  HalfWork out;
+  out.oxidation = w.oxidation;
+  out.base = w.base;
+  for (const Entry<N>& e : w.species) {
+    out.species.push_back({LabelText(e.label), N::ToBigInt(e.coefficient)});
+  }
+  for (const Entry<N>& e : w.terms) {
+    out.terms.push_back({LabelText(e.label), N::ToBigInt(e.coefficient)});
+  }
+  out.water = N::ToBigInt(w.water);
+  out.hydrogen = N::ToBigInt(w.hydrogen);
+  out.electrons = N::ToBigInt(w.electrons);
+  out.multiplier = N::ToBigRational(w.multiplier);
+  return out;
+}
+
+// The halves of the species: in 64-bit fractions, again in arbitrary
+// precision where those overflow. Empty where there are none.
+std::vector<HalfWork> PlanSpecies(const std::vector<Species>& sp,
+                                  const std::vector<BigInt>& amounts, bool exact) {
+  std::vector<HalfWork> out;
+  if (!exact) {
+    SmallRational::Reset();
+    std::vector<Work<Small>> halves;
+    const bool planned = Plan<Small>(sp, amounts, &halves);
+    if (!SmallRational::Overflowed()) {
+      if (planned) {
+        for (const Work<Small>& w : halves) out.push_back(Export(w));
+      }
+      return out;
+    }
+  }
+  std::vector<Work<Big>> halves;
+  if (Plan<Big>(sp, amounts, &halves)) {
+    for (const Work<Big>& w : halves) out.push_back(Export(w));
+  }
+  return out;
+}
+
+// The counts and states of an ion of the net ionic equation, read once from
+// its text.
+struct IonInfo {
+  bool ok = false;
+  std::vector<ElementCount> atoms;
+  TermStates states;
+};
+
+const IonInfo& Ion(const IonicPart& part) {
+  thread_local std::unordered_map<int, IonInfo> known;
+  auto [it, added] = known.try_emplace(part.ion);
+  if (added) {
+    // Read as an equation of the ion with itself, as in the net equation.
+    const std::string ion = std::string(part.formula) + ChargeSuffix(part.charge);
+    const std::string text = ion + " = " + ion;
+    Reading r;
+    notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
+                   &r);
+    if (r.ok() && r.terms.size() == 2 && !r.terms[0].electron &&
+        r.Formula(r.terms[0]) == part.formula && r.terms[0].charge == part.charge) {
+      const Term& t = r.terms[0];
+      it->second.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
+      it->second.states = OxidationStates(r, t);
+      it->second.ok = true;
+    }
+  }
+  return it->second;
+}
+
+// Whether a formula as typed reads back the same when written alone: ASCII
+// element symbols, digits and round brackets.
+bool ReadsBack(std::string_view formula) {
+  if (formula.empty() || !((formula[0] >= 'A' && formula[0] <= 'Z') || formula[0] == '(')) {
+    return false;
+  }
+  for (const char c : formula) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+          c == '(' || c == ')')) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -163,35 +504,83 @@ std::string HalfText(const std::vector<HalfTerm>& terms, const char* arrow) {
 }
 
 HalfPlan PlanHalfReactions(const Reading& r, const std::vector<BigInt>& coefficients,
-                           const RedoxAnalysis& analysis) {
+                           const RedoxAnalysis& analysis, bool exact) {
   HalfPlan plan;
-  IonicForm form = NetIonic(r, coefficients);
-  if (form.species.empty()) return plan;
-  plan.ionic = std::move(form.species);
-  plan.molecular = form.changed;
+  std::vector<IonicEntry> entries;
+  bool changed = false;
+  if (!NetIonicEntries(r, coefficients, &entries, &changed) || entries.empty()) return plan;
+  for (const IonicEntry& e : entries) {
+    plan.ionic.push_back({std::string(e.part.formula) + ChargeSuffix(e.part.charge), e.amount});
+  }
+  plan.molecular = changed;
+  if (analysis.states.size() != r.terms.size()) return plan;
+  std::vector<Species> sp;
+  std::vector<BigInt> amounts;
+  auto termSpecies = [&](const Reading& reading, size_t t, const TermStates* states,
+                         bool right) {
+    const Term& term = reading.terms[t];
+    sp.push_back({reading.Formula(term), term.charge, right,
+                  std::span(reading.atoms.data() + term.atomsBegin,
+                            term.atomsEnd - term.atomsBegin),
+                  states});
+  };
   if (!plan.molecular) {
-    if (!Plan(r, coefficients, analysis, &plan)) plan.halves.clear();
+    // The equation itself, term by term.
+    for (const IonicEntry& e : entries) {
+      const size_t t = size_t(e.term);
+      termSpecies(r, t, &analysis.states[t], r.terms[t].right);
+      amounts.push_back(abs(e.amount));
+    }
+    plan.halves = PlanSpecies(sp, amounts, exact);
     return plan;
   }
-  // The net ionic equation read again, each species once, its amount apart.
-  std::string text;
-  std::vector<BigInt> amounts;
+  // The net ionic equation, reactants first, each species once with its
+  // amount: a term as typed keeps the states analysed, an ion is read once.
+  std::vector<const IonicEntry*> order;
+  bool direct = true;
   for (int side = 0; side < 2; ++side) {
-    bool first = true;
-    for (const IonicSpecies& s : plan.ionic) {
-      if ((s.amount < 0) != (side == 1)) continue;
-      text += first ? (side == 1 ? " = " : "") : " + ";
-      text += s.text;
-      amounts.push_back(s.amount < 0 ? BigInt(-s.amount) : s.amount);
-      first = false;
+    const size_t before = order.size();
+    for (const IonicEntry& e : entries) {
+      if ((e.amount < 0) != (side == 1)) continue;
+      order.push_back(&e);
+      direct = direct && (e.part.ion >= 0 || ReadsBack(e.part.formula));
     }
-    if (first) return plan;  // one side cancelled away
+    if (order.size() == before) return plan;  // one side cancelled away
   }
+  for (const IonicEntry* e : order) amounts.push_back(abs(e->amount));
+  std::string text;  // the net reading's, where it is read again
   Reading net;
-  notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge, &net);
-  if (!net.ok() || net.terms.size() != amounts.size()) return plan;
-  const RedoxAnalysis netAnalysis = AnalyseTransfers(net, amounts);
-  if (!netAnalysis.redox || !Plan(net, amounts, netAnalysis, &plan)) plan.halves.clear();
+  std::vector<TermStates> netStates;
+  if (direct) {
+    for (const IonicEntry* e : order) {
+      if (e->part.ion < 0) {
+        termSpecies(r, size_t(e->term), &analysis.states[size_t(e->term)], e->amount < 0);
+        continue;
+      }
+      const IonInfo& ion = Ion(e->part);
+      if (!ion.ok) return plan;
+      sp.push_back({e->part.formula, e->part.charge, e->amount < 0, ion.atoms, &ion.states});
+    }
+  } else {
+    // Formulas beyond plain ASCII: the net ionic equation written out and
+    // read again.
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k > 0) text += (order[k]->amount < 0) != (order[k - 1]->amount < 0) ? " = " : " + ";
+      text += std::string(order[k]->part.formula) + ChargeSuffix(order[k]->part.charge);
+    }
+    notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
+                   &net);
+    if (!net.ok() || net.terms.size() != amounts.size()) return plan;
+    netStates.reserve(net.terms.size());
+    for (const Term& t : net.terms) {
+      if (t.electron) return plan;
+      netStates.push_back(OxidationStates(net, t));
+    }
+    for (size_t t = 0; t < net.terms.size(); ++t) {
+      termSpecies(net, t, &netStates[t], net.terms[t].right);
+    }
+  }
+  plan.halves = PlanSpecies(sp, amounts, exact);
   return plan;
 }
 

@@ -56,9 +56,13 @@ bool IsSpecies(const notation::Reading& reading, const notation::Term& term, int
                int oxygen, int64_t charge);
 
 // The half-reactions of an analysed redox equation (analysis from
-// AnalyseTransfers of the same reading and coefficients).
+// AnalyseTransfers of the same reading and coefficients: its states are
+// used). They are worked in 64-bit fractions and again in arbitrary
+// precision where those overflow; exact: in arbitrary precision throughout
+// (the same answers, slower).
 HalfPlan PlanHalfReactions(const notation::Reading& reading,
-                           const std::vector<BigInt>& coefficients, const RedoxAnalysis& analysis);
+                           const std::vector<BigInt>& coefficients, const RedoxAnalysis& analysis,
+                           bool exact = false);
 
 // Fills analysis->halves and analysis->ionic.
 void FindHalfReactions(const notation::Reading& reading, const std::vector<BigInt>& coefficients,

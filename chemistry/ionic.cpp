@@ -85,28 +85,48 @@ bool Soluble(int metal, int64_t state, std::string_view anion) {
   return false;
 }
 
-struct Ion {
-  std::string text;
-  int64_t count;
-};
+// Ion numbers: a metal or H at a charge, NH4^+, then each anion at each of
+// its charges.
+constexpr int kAmmonium = 8 * 128;
+int CationIon(int element, int64_t charge) { return 8 * element + int(charge); }
+int AnionIon(const Anion* anion, int64_t charge) {
+  return kAmmonium + 1 + 2 * int(anion - kAnions) + (charge == anion->charges[0] ? 0 : 1);
+}
 
-// The ions of a term written as ions in solution, or none.
-std::vector<Ion> Dissociate(const Reading& r, const Term& t) {
+// Whether a neutral term cannot be a salt, strong acid or strong base,
+// judged from its element counts alone (in order of first appearance, so the
+// first is the first symbol written): one element only; a first element that
+// is a non-metal other than H and N; H not followed by the first element of
+// a strong acid's anion; N not followed by the H of NH4.
+bool NeverIons(const Reading& r, const Term& t) {
+  if (t.atomsEnd - t.atomsBegin < 2) return true;
+  const int first = r.atoms[t.atomsBegin].element;
+  const int second = Chemical(r.atoms[t.atomsBegin + 1].element);
+  if (Chemical(first) == kH) {
+    const std::string_view s = notation::ElementSymbol(second);
+    return s != "Cl" && s != "Br" && s != "I" && s != "N" && s != "Mn" && s != "S";
+  }
+  if (Chemical(first) == kN) return second != kH;
+  return IsNonmetal(first);
+}
+
+// The ions of a term written as ions in solution; 0 when it is not.
+int Dissociate(const Reading& r, const Term& t, IonicPart ions[3]) {
   using notation::Mark;
   using notation::State;
   if (t.electron || t.charge != 0 || t.mark != Mark::kNone || t.state == State::kSolid ||
-      t.state == State::kGas || t.state == State::kLiquid) {
-    return {};
+      t.state == State::kGas || t.state == State::kLiquid || NeverIons(r, t)) {
+    return 0;
   }
   const std::vector<Part> parts = FormulaParts(r, t);
-  if (parts.size() != 1 || parts[0].multiplier != 1) return {};
+  if (parts.size() != 1 || parts[0].multiplier != 1) return 0;
   const std::vector<Unit>& u = parts[0].units;
   // The cation.
   size_t rest = 1;
   int64_t cations = 1, cationCharge = 0;
-  std::string cation;
+  std::string_view cation;
   int metal = -1;
-  if (u.empty()) return {};
+  if (u.empty()) return 0;
   if (IsElement(u[0], "H")) {
     cation = "H";
     cations = u[0].count;
@@ -122,15 +142,15 @@ std::vector<Ion> Dissociate(const Reading& r, const Term& t) {
     cationCharge = 1;
   } else if (u[0].element >= 0 && !IsNonmetal(u[0].element)) {
     metal = Chemical(u[0].element);
-    cation = std::string(notation::ElementSymbol(metal));
+    cation = notation::ElementSymbol(metal);
     cations = u[0].count;
     if (IsAlkali(metal)) cationCharge = 1;
   } else {
-    return {};
+    return 0;
   }
   // The anion: a bracket group with its count, one element with its count,
   // or the rest of the formula once.
-  if (rest >= u.size()) return {};
+  if (rest >= u.size()) return 0;
   std::string anion;
   int64_t anions = 1;
   if (rest + 1 == u.size() && u[rest].element < 0) {
@@ -143,47 +163,39 @@ std::vector<Ion> Dissociate(const Reading& r, const Term& t) {
     anion = UnitsText(std::vector<Unit>(u.begin() + long(rest), u.end()));
   }
   const Anion* known = FindAnion(anion);
-  if (known == nullptr) return {};
+  if (known == nullptr) return 0;
   int64_t anionCharge = 0;
   if (cationCharge != 0) {
-    if ((cations * cationCharge) % anions != 0) return {};
+    if ((cations * cationCharge) % anions != 0) return 0;
     anionCharge = -(cations * cationCharge) / anions;
-    if (anionCharge != known->charges[0] && anionCharge != known->charges[1]) return {};
+    if (anionCharge != known->charges[0] && anionCharge != known->charges[1]) return 0;
   } else {
     anionCharge = known->charges[0];
-    if ((-anionCharge * anions) % cations != 0) return {};
+    if ((-anionCharge * anions) % cations != 0) return 0;
     cationCharge = -anionCharge * anions / cations;
-    if (cationCharge < 1 || cationCharge > 4) return {};
+    if (cationCharge < 1 || cationCharge > 4) return 0;
   }
   // Strong acids, strong bases and soluble salts only.
   if (cation == "H") {
     const bool strong = anion == "Cl" || anion == "Br" || anion == "I" || anion == "NO3" ||
                         anion == "ClO4" || anion == "ClO3" || anion == "MnO4" ||
                         (anion == "SO4" && t.state != State::kConcentrated);
-    if (!strong) return {};
+    if (!strong) return 0;
   } else if (metal >= 0 && !IsAlkali(metal) && !Soluble(metal, cationCharge, anion)) {
-    return {};
+    return 0;
   }
-  std::vector<Ion> ions;
-  ions.push_back({cation + ChargeSuffix(cationCharge), cations});
+  const int cationIon =
+      cation == "NH4" ? kAmmonium : CationIon(metal >= 0 ? metal : kH, cationCharge);
+  ions[0] = {cation, cationCharge, cations, cationIon};
   if (anion == "HSO4") {
     // NaHSO4 in solution: Na^+, H^+ and SO4^2-.
-    ions.push_back({"H^+", anions});
-    ions.push_back({"SO4^2-", anions});
-  } else {
-    ions.push_back({anion + ChargeSuffix(anionCharge), anions});
+    const Anion* sulfate = FindAnion("SO4");
+    ions[1] = {"H", 1, anions, CationIon(kH, 1)};
+    ions[2] = {sulfate->text, -2, anions, AnionIon(sulfate, -2)};
+    return 3;
   }
-  return ions;
-}
-
-void AddSpecies(std::vector<IonicSpecies>* out, std::string text, const BigInt& amount) {
-  for (IonicSpecies& s : *out) {
-    if (s.text == text) {
-      s.amount += amount;
-      return;
-    }
-  }
-  out->push_back({std::move(text), amount});
+  ions[1] = {known->text, anionCharge, anions, AnionIon(known, anionCharge)};
+  return 2;
 }
 
 }  // namespace
@@ -197,30 +209,60 @@ std::string ChargeSuffix(int64_t charge) {
   return out;
 }
 
-IonicForm NetIonic(const Reading& r, const std::vector<BigInt>& coefficients) {
-  IonicForm form;
+int IonicParts(const Reading& r, const Term& t, IonicPart parts[3]) {
+  const int ions = Dissociate(r, t, parts);
+  if (ions > 0) return ions;
+  parts[0] = {r.Formula(t), t.charge, 1, -1};
+  return 1;
+}
+
+bool NetIonicEntries(const Reading& r, const std::vector<BigInt>& coefficients,
+                     std::vector<IonicEntry>* entries, bool* changed) {
+  entries->clear();
+  *changed = false;
   size_t listed = 0;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     const Term& t = r.terms[i];
     if (coefficients[i] == 0) continue;
-    if (t.electron) return {};
-    const BigInt c = t.right ? BigInt(-coefficients[i]) : coefficients[i];
-    const std::vector<Ion> ions = Dissociate(r, t);
-    if (ions.empty()) {
-      AddSpecies(&form.species, std::string(r.Formula(t)) + ChargeSuffix(t.charge), c);
-    } else {
-      form.changed = true;
-      for (const Ion& ion : ions) AddSpecies(&form.species, ion.text, c * ion.count);
+    if (t.electron) {
+      entries->clear();
+      *changed = false;
+      return false;
+    }
+    IonicPart parts[3];
+    const int n = IonicParts(r, t, parts);
+    if (parts[0].ion >= 0) *changed = true;
+    for (int k = 0; k < n; ++k) {
+      const IonicPart& p = parts[k];
+      BigInt amount = coefficients[i] * p.count;
+      if (t.right) amount = -amount;
+      bool merged = false;
+      for (IonicEntry& e : *entries) {
+        if (e.part.charge == p.charge && e.part.formula == p.formula) {
+          e.amount += amount;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) entries->push_back({p, int(i), std::move(amount)});
     }
     ++listed;
   }
-  if (form.species.size() != listed) form.changed = true;  // merged
-  std::vector<IonicSpecies> kept;
-  for (IonicSpecies& s : form.species) {
-    if (s.amount != 0) kept.push_back(std::move(s));
+  if (entries->size() != listed) *changed = true;  // merged
+  const size_t before = entries->size();
+  std::erase_if(*entries, [](const IonicEntry& e) { return e.amount == 0; });
+  if (entries->size() != before) *changed = true;  // cancelled
+  return true;
+}
+
+IonicForm NetIonic(const Reading& r, const std::vector<BigInt>& coefficients) {
+  IonicForm form;
+  std::vector<IonicEntry> entries;
+  if (!NetIonicEntries(r, coefficients, &entries, &form.changed)) return form;
+  for (IonicEntry& e : entries) {
+    form.species.push_back(
+        {std::string(e.part.formula) + ChargeSuffix(e.part.charge), std::move(e.amount)});
   }
-  if (kept.size() != form.species.size()) form.changed = true;  // cancelled
-  form.species = std::move(kept);
   return form;
 }
 

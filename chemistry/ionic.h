@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "notation/reading.h"
@@ -26,6 +27,35 @@ struct IonicForm {
   // species cancelled or merged.
   bool changed = false;
 };
+
+// A species of the net ionic form before its text is written: the term
+// itself (ion -1, formula as typed) or one of the ions it is written as (the
+// same ion number for the same ion; formula in storage that lives as long as
+// the program).
+struct IonicPart {
+  std::string_view formula;  // "Cu", "SO4", or the term's formula
+  int64_t charge = 0;
+  int64_t count = 1;  // per formula unit of the term
+  int ion = -1;
+};
+
+// The parts of a term in solution: its ions where it is written as ions, else
+// the term itself. Returns how many (1 to 3).
+int IonicParts(const notation::Reading& reading, const notation::Term& term, IonicPart parts[3]);
+
+// One species of the net ionic form before its text is written: the part,
+// the first term it came from, and its amount (left of the arrow positive).
+struct IonicEntry {
+  IonicPart part;
+  int term = 0;
+  BigInt amount;
+};
+
+// The net ionic form as entries, in order of first appearance, none of
+// amount 0; *changed as IonicForm::changed. False, with no entries, for an
+// equation with electrons.
+bool NetIonicEntries(const notation::Reading& reading, const std::vector<BigInt>& coefficients,
+                     std::vector<IonicEntry>* entries, bool* changed);
 
 // The net ionic form of a reading with coefficients (terms of coefficient 0
 // and electrons left out: an equation with electrons is returned unchanged).
