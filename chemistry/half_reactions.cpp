@@ -204,7 +204,8 @@ void PairChanges(const std::vector<Species>& sp, const std::vector<typename N::I
       for (const ElementState& s : sp[k].states->entries) {
         if (Chemical(s.element) != e) continue;
         if (s.split.empty()) {
-          shares.push_back({int(k), N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
+          shares.push_back(
+              {int(k), N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
         } else {
           for (const auto& [state, atoms] : s.split) {
             shares.push_back({int(k), N::Fraction(state), Rat(N::Whole(atoms)) * Rat(amounts[k])});
@@ -215,7 +216,8 @@ void PairChanges(const std::vector<Species>& sp, const std::vector<typename N::I
     if (e == kC && OrganicRegrouping<N>(sp, shares)) continue;
     left.clear();
     right.clear();
-    for (const Share<N>& s : shares) AddTo<N>(sp[size_t(s.species)].right ? &right : &left, s.state, s.atoms);
+    for (const Share<N>& s : shares)
+      AddTo<N>(sp[size_t(s.species)].right ? &right : &left, s.state, s.atoms);
     // The monotone pairing.
     pairs.clear();
     leftOpen = left;
@@ -460,8 +462,7 @@ const IonInfo& Ion(const IonicPart& part) {
     const std::string ion = std::string(part.formula) + ChargeSuffix(part.charge);
     const std::string text = ion + " = " + ion;
     Reading r;
-    notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
-                   &r);
+    notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge, &r);
     if (r.ok() && r.terms.size() == 2 && !r.terms[0].electron &&
         r.Formula(r.terms[0]) == part.formula && r.terms[0].charge == part.charge) {
       const Term& t = r.terms[0];
@@ -480,8 +481,8 @@ bool ReadsBack(std::string_view formula) {
     return false;
   }
   for (const char c : formula) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-          c == '(' || c == ')')) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '(' ||
+          c == ')')) {
       return false;
     }
   }
@@ -516,13 +517,12 @@ HalfPlan PlanHalfReactions(const Reading& r, const std::vector<BigInt>& coeffici
   if (analysis.states.size() != r.terms.size()) return plan;
   std::vector<Species> sp;
   std::vector<BigInt> amounts;
-  auto termSpecies = [&](const Reading& reading, size_t t, const TermStates* states,
-                         bool right) {
+  auto termSpecies = [&](const Reading& reading, size_t t, const TermStates* states, bool right) {
     const Term& term = reading.terms[t];
-    sp.push_back({reading.Formula(term), term.charge, right,
-                  std::span(reading.atoms.data() + term.atomsBegin,
-                            term.atomsEnd - term.atomsBegin),
-                  states});
+    sp.push_back(
+        {reading.Formula(term), term.charge, right,
+         std::span(reading.atoms.data() + term.atomsBegin, term.atomsEnd - term.atomsBegin),
+         states});
   };
   if (!plan.molecular) {
     // The equation itself, term by term.
