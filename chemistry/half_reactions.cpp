@@ -93,15 +93,14 @@ struct Small {
   static Int Div(const Int& a, const Int& b) { return Num(a / b); }  // exact
   static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
   static Int Whole(const BigInt& v) {
-    if (v > INT64_MAX || v < -INT64_MAX) {
-      SmallRational::MarkOverflow();
-      return 0;
-    }
-    return static_cast<int64_t>(v);
+    int64_t out = 0;
+    if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
+    return out;
   }
   static Rat Fraction(const BigRational& v) {
-    const Int n = Whole(Numerator(v)), d = Whole(Denominator(v));
-    return d == 0 ? Rat() : Rat(n.numerator(), d.numerator());
+    SmallRational out;
+    if (!ToSmall(v, &out)) SmallRational::MarkOverflow();
+    return out;
   }
   static BigInt ToBigInt(const Int& v) { return v.numerator(); }
   static BigRational ToBigRational(const Rat& v) { return ToBig(v); }
