@@ -164,18 +164,28 @@ constexpr std::pair<int, int> kMetalHighest[] = {
     {86, 1}, {87, 2}, {88, 3}, {89, 4}, {90, 5}, {91, 6}, {92, 7}, {93, 8}, {94, 7},
 };
 
-const NonmetalRange* FindNonmetal(int e) {
+// What the rules ask of each element, gathered from the tables above at
+// compile time so that each question is one look-up.
+struct Facts {
+  bool nonmetal = false;
+  int lowest = 0, highest = 8;
+  int usual = -1;  // index into kUsual; -1 where none is known
+};
+
+constexpr std::array<Facts, kElements> kFacts = [] {
+  std::array<Facts, kElements> t{};
+  for (int e = 57; e <= 70; ++e) t[size_t(e)].highest = 4;  // Ce to Yb (Ce, Pr, Tb +4)
+  for (const auto& [index, highest] : kMetalHighest) t[size_t(index)].highest = highest;
   for (const NonmetalRange& n : kNonmetals) {
-    if (n.index == e) return &n;
+    t[size_t(n.index)] = {true, n.lowest, n.highest, -1};
   }
-  return nullptr;
-}
+  for (size_t i = 0; i < std::size(kUsual); ++i) t[size_t(kUsual[i].index)].usual = int(i);
+  return t;
+}();
 
 }  // namespace
 
-int Chemical(int element) { return element >= kElements ? kH : element; }
-
-bool IsNonmetal(int element) { return FindNonmetal(Chemical(element)) != nullptr; }
+bool IsNonmetal(int element) { return kFacts[size_t(Chemical(element))].nonmetal; }
 
 bool IsAlkali(int element) {
   const int e = Chemical(element);
@@ -190,26 +200,16 @@ bool IsAlkalineEarth(int element) {
 int Electronegativity(int element) { return kElectronegativity[Chemical(element)]; }
 
 int LowestState(int element) {
-  const NonmetalRange* n = FindNonmetal(Chemical(element));
-  return n ? n->lowest : 0;
+  const Facts& f = kFacts[size_t(Chemical(element))];
+  return f.nonmetal ? f.lowest : 0;
 }
 
-int HighestState(int element) {
-  const int e = Chemical(element);
-  if (const NonmetalRange* n = FindNonmetal(e)) return n->highest;
-  if (e >= 57 && e <= 70) return 4;  // Ce to Yb (Ce, Pr, Tb +4)
-  for (const auto& [index, highest] : kMetalHighest) {
-    if (index == e) return highest;
-  }
-  return 8;
-}
+int HighestState(int element) { return kFacts[size_t(Chemical(element))].highest; }
 
 std::span<const int> UsualStates(int element) {
-  const int e = Chemical(element);
-  for (const Usual& u : kUsual) {
-    if (u.index == e) return std::span<const int>(u.states.data(), size_t(u.count));
-  }
-  return {};
+  const int i = kFacts[size_t(Chemical(element))].usual;
+  if (i < 0) return {};
+  return std::span<const int>(kUsual[i].states.data(), size_t(kUsual[i].count));
 }
 
 std::string_view TextbookMassText(int element) {

@@ -11,7 +11,7 @@ namespace varnex::chemistry {
 inline constexpr int kH = 0, kC = 5, kN = 6, kO = 7, kF = 8;
 
 // D and T as H; every other index as it is.
-int Chemical(int element);
+inline int Chemical(int element) { return element >= 118 ? kH : element; }
 
 bool IsNonmetal(int element);  // H, B, C, N, O, F, Si, P, S, Cl, As, Se, Br, Te, I, At, noble gases
 bool IsAlkali(int element);

@@ -1,7 +1,9 @@
 #include "chemistry/formula_tree.h"
 
-#include <map>
 #include <string_view>
+#include <utility>
+
+#include <boost/container/small_vector.hpp>
 
 #include "notation/glyph.h"
 #include "notation/periodic_table.h"
@@ -96,12 +98,21 @@ class Parser {
   uint32_t m_pos = 0;
 };
 
-void AddCounts(const std::vector<Unit>& units, int64_t factor, std::map<int, int64_t>* counts) {
+// Atoms of each element, in order of first appearance.
+using Counts = boost::container::small_vector<std::pair<int, int64_t>, 8>;
+
+void AddCounts(const std::vector<Unit>& units, int64_t factor, Counts* counts) {
   for (const Unit& u : units) {
-    if (u.element >= 0) {
-      (*counts)[u.element] += u.count * factor;
-    } else {
+    if (u.element < 0) {
       AddCounts(u.inner, u.count * factor, counts);
+      continue;
+    }
+    auto it = counts->begin();
+    while (it != counts->end() && it->first != u.element) ++it;
+    if (it == counts->end()) {
+      counts->push_back({u.element, u.count * factor});
+    } else {
+      it->second += u.count * factor;
     }
   }
 }
@@ -113,11 +124,12 @@ std::vector<Part> FormulaParts(const notation::Reading& reading, const notation:
   Parser parser(reading.Formula(term));
   bool same = parser.Parse(&parts);
   if (same) {
-    std::map<int, int64_t> counts;
+    Counts counts;
     for (const Part& p : parts) AddCounts(p.units, p.multiplier, &counts);
     size_t n = 0;
     for (uint32_t i = term.atomsBegin; i < term.atomsEnd && same; ++i, ++n) {
-      auto it = counts.find(reading.atoms[i].element);
+      auto it = counts.begin();
+      while (it != counts.end() && it->first != reading.atoms[i].element) ++it;
       same = it != counts.end() && it->second == reading.atoms[i].count;
     }
     same = same && n == counts.size();

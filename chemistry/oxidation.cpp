@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include <boost/container/small_vector.hpp>
+
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
 #include "chemistry/small_rational.h"
@@ -16,8 +18,11 @@
 namespace varnex::chemistry {
 namespace {
 
+// Periodic-table indices of the elements the ions are made of.
+constexpr int kP = 14, kS = 15, kCl = 16;
+
 struct PatternAtom {
-  const char* symbol;
+  int element;
   int count;
 };
 
@@ -31,55 +36,41 @@ struct Ion {
 
 // Longest first, so that HSO4 is found before SO4.
 constexpr Ion kIons[] = {
-    {{{"C", 1}, {"H", 3}, {"C", 1}, {"O", 2}}, 3, -1, true},  // CH3COO (written CH3COO)
-    {{{"H", 2}, {"P", 1}, {"O", 4}}, 3, -1, true},
-    {{{"H", 1}, {"P", 1}, {"O", 4}}, 3, -2, true},
-    {{{"H", 1}, {"S", 1}, {"O", 4}}, 3, -1, true},
-    {{{"H", 1}, {"S", 1}, {"O", 3}}, 3, -1, true},
-    {{{"H", 1}, {"C", 1}, {"O", 3}}, 3, -1, true},
-    {{{"H", 1}, {"C", 2}, {"O", 4}}, 3, -1, true},
-    {{{"S", 1}, {"C", 1}, {"N", 1}}, 3, -1, true},
-    {{{"O", 1}, {"C", 1}, {"N", 1}}, 3, -1, true},
-    {{{"S", 1}, {"O", 4}}, 2, -2, true},
-    {{{"S", 1}, {"O", 3}}, 2, -2, true},
-    {{{"S", 2}, {"O", 3}}, 2, -2, true},
-    {{{"N", 1}, {"O", 3}}, 2, -1, true},
-    {{{"N", 1}, {"O", 2}}, 2, -1, true},
-    {{{"N", 1}, {"H", 4}}, 2, +1, true},
-    {{{"C", 1}, {"O", 3}}, 2, -2, true},
-    {{{"C", 2}, {"O", 4}}, 2, -2, true},
-    {{{"P", 1}, {"O", 4}}, 2, -3, true},
-    {{{"C", 1}, {"N", 1}}, 2, -1, true},
-    {{{"O", 1}, {"H", 1}}, 2, -1, true},
-    {{{"Cl", 1}, {"O", 4}}, 2, -1, true},
-    {{{"Cl", 1}, {"O", 3}}, 2, -1, true},
-    {{{"Cl", 1}, {"O", 1}}, 2, -1, true},
-    {{{"N", 1}, {"H", 3}}, 2, 0, false},  // ammine
-    {{{"H", 2}, {"O", 1}}, 2, 0, false},  // aqua
-    {{{"C", 1}, {"O", 1}}, 2, 0, false},  // carbonyl
+    {{{kC, 1}, {kH, 3}, {kC, 1}, {kO, 2}}, 3, -1, true},  // CH3COO (written CH3COO)
+    {{{kH, 2}, {kP, 1}, {kO, 4}}, 3, -1, true},
+    {{{kH, 1}, {kP, 1}, {kO, 4}}, 3, -2, true},
+    {{{kH, 1}, {kS, 1}, {kO, 4}}, 3, -1, true},
+    {{{kH, 1}, {kS, 1}, {kO, 3}}, 3, -1, true},
+    {{{kH, 1}, {kC, 1}, {kO, 3}}, 3, -1, true},
+    {{{kH, 1}, {kC, 2}, {kO, 4}}, 3, -1, true},
+    {{{kS, 1}, {kC, 1}, {kN, 1}}, 3, -1, true},
+    {{{kO, 1}, {kC, 1}, {kN, 1}}, 3, -1, true},
+    {{{kS, 1}, {kO, 4}}, 2, -2, true},
+    {{{kS, 1}, {kO, 3}}, 2, -2, true},
+    {{{kS, 2}, {kO, 3}}, 2, -2, true},
+    {{{kN, 1}, {kO, 3}}, 2, -1, true},
+    {{{kN, 1}, {kO, 2}}, 2, -1, true},
+    {{{kN, 1}, {kH, 4}}, 2, +1, true},
+    {{{kC, 1}, {kO, 3}}, 2, -2, true},
+    {{{kC, 2}, {kO, 4}}, 2, -2, true},
+    {{{kP, 1}, {kO, 4}}, 2, -3, true},
+    {{{kC, 1}, {kN, 1}}, 2, -1, true},
+    {{{kO, 1}, {kH, 1}}, 2, -1, true},
+    {{{kCl, 1}, {kO, 4}}, 2, -1, true},
+    {{{kCl, 1}, {kO, 3}}, 2, -1, true},
+    {{{kCl, 1}, {kO, 1}}, 2, -1, true},
+    {{{kN, 1}, {kH, 3}}, 2, 0, false},  // ammine
+    {{{kH, 2}, {kO, 1}}, 2, 0, false},  // aqua
+    {{{kC, 1}, {kO, 1}}, 2, 0, false},  // carbonyl
 };
 
 bool IsMetal(int e) { return !IsNonmetal(e); }
-
-// The ions' atoms as periodic-table indices, looked up once.
-int IonElement(const Ion& ion, int k) {
-  static const auto table = [] {
-    std::array<std::array<int, 4>, std::size(kIons)> t{};
-    for (size_t i = 0; i < std::size(kIons); ++i) {
-      for (int j = 0; j < kIons[i].size; ++j) {
-        t[i][size_t(j)] = notation::ElementIndex(kIons[i].atoms[j].symbol);
-      }
-    }
-    return t;
-  }();
-  return table[size_t(&ion - kIons)][size_t(k)];
-}
 
 bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
   if (at + size_t(ion.size) > units.size()) return false;
   for (int k = 0; k < ion.size; ++k) {
     const Unit& u = units[at + size_t(k)];
-    if (u.element < 0 || Chemical(u.element) != IonElement(ion, k)) return false;
+    if (u.element < 0 || Chemical(u.element) != ion.atoms[k].element) return false;
     // The last atom may carry the count of a whole ion written twice (rare);
     // counts must match exactly.
     if (u.count != ion.atoms[k].count) return false;
@@ -109,6 +100,10 @@ bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
   return c && h;
 }
 
+// A handful of entries, kept without allocating.
+template <class T, size_t N = 8>
+using Few = boost::container::small_vector<T, N>;
+
 template <class Int, class Rat>
 class StateSolver {
  public:
@@ -122,7 +117,7 @@ class StateSolver {
   };
 
   struct Env {
-    std::vector<EnvAtom> atoms;
+    Few<EnvAtom, 6> atoms;
     Rat charge;  // for the main environment: filled in once the ions are known
     bool decided = true;
     void Add(int element, const Int& n) {
@@ -212,20 +207,26 @@ class StateSolver {
 
   void Emit(TermStates* out) const {
     // Peroxo oxygen still to be given out, per environment (times its count).
-    std::vector<Int> peroxo;
+    Few<Int, 4> peroxo;
     for (size_t k = 0; k < m_envs.size(); ++k) {
       const EnvAtom* o = FindIn(m_envs[k], kO);
       peroxo.push_back(o == nullptr ? Int(0) : Int(o->peroxo * m_ionCounts[k]));
     }
+    // Entries of one element at one state merged, in order of first appearance.
+    Few<Entry> entries;
     for (const Placed& p : m_placed) {
       const Env& env = m_envs[size_t(p.env)];
       const EnvAtom* a = FindIn(env, Chemical(p.element));
       Int& left = peroxo[size_t(p.env)];
       const Int atPeroxo = Chemical(p.element) == kO ? std::min(left, p.count) : Int(0);
       left -= atPeroxo;
-      Add(out, p.element, p.count - atPeroxo, a->state);
-      Add(out, p.element, atPeroxo, Rat(-1));
+      Add(&entries, p.element, p.count - atPeroxo, a->state);
+      Add(&entries, p.element, atPeroxo, Rat(-1));
       if (!env.decided) out->decided = false;
+    }
+    out->entries.reserve(out->entries.size() + entries.size());
+    for (const Entry& e : entries) {
+      out->entries.push_back({e.element, WholeBig(e.atoms), ToBig(e.state), {}});
     }
   }
 
@@ -271,8 +272,8 @@ class StateSolver {
   // charge. Returns false when that is not plausible.
   // spare: a non-metal left to take what the charge leaves, where another
   // non-metal is open (-1: none).
-  static bool Assign(Env* env, std::vector<size_t> open, bool metalsFirst,
-                     const std::vector<int>& metalStates, int spare = -1) {
+  static bool Assign(Env* env, Few<size_t> open, bool metalsFirst,
+                     std::span<const int> metalStates, int spare = -1) {
     size_t metalIndex = 0;
     bool oxygen = false;
     for (const EnvAtom& a : env->atoms) oxygen = oxygen || a.element == kO;
@@ -381,7 +382,7 @@ class StateSolver {
       const int e = a.element;
       if (e != kH && IsNonmetal(e) && e != 4 && e != 13) hydride = false;  // B, Si
     }
-    std::vector<size_t> open;
+    Few<size_t> open;
     for (size_t i = 0; i < env->atoms.size(); ++i) {
       EnvAtom& a = env->atoms[i];
       a.known = true;
@@ -436,18 +437,18 @@ class StateSolver {
       }
     }
     // Two or more open besides O: metals at their usual states.
-    std::vector<size_t> metals;
+    Few<size_t> metals;
     for (size_t i : open) {
       if (IsMetal(env->atoms[i].element) && !UsualStates(env->atoms[i].element).empty())
         metals.push_back(i);
     }
-    std::vector<size_t> choice(metals.size(), 0);
+    Few<size_t> choice(metals.size(), 0);
     for (int tries = 0; tries < 64 && !metals.empty(); ++tries) {
-      std::vector<int> states;
+      Few<int> states;
       for (size_t k = 0; k < metals.size(); ++k)
         states.push_back(UsualStates(env->atoms[metals[k]].element)[choice[k]]);
       Env trial = before;
-      if (Assign(&trial, open, true, states)) {
+      if (Assign(&trial, open, true, {states.data(), states.size()})) {
         *env = trial;
         return;
       }
@@ -468,23 +469,27 @@ class StateSolver {
     return nullptr;
   }
 
-  static void Add(TermStates* out, int element, const Int& atoms, const Rat& state) {
+  struct Entry {
+    int element;
+    Int atoms;
+    Rat state;
+  };
+
+  static void Add(Few<Entry>* entries, int element, const Int& atoms, const Rat& state) {
     if (atoms == 0) return;
-    const BigInt big = WholeBig(atoms);
-    const BigRational at = ToBig(state);
-    for (ElementState& s : out->entries) {
-      if (s.element == element && s.state == at) {
-        s.atoms += big;
+    for (Entry& e : *entries) {
+      if (e.element == element && e.state == state) {
+        e.atoms += atoms;
         return;
       }
     }
-    out->entries.push_back({element, big, at, {}});
+    entries->push_back({element, atoms, state});
   }
 
   bool m_ions;
-  std::vector<Env> m_envs;
-  std::vector<Int> m_ionCounts;
-  std::vector<Placed> m_placed;
+  Few<Env, 4> m_envs;
+  Few<Int, 4> m_ionCounts;
+  Few<Placed, 12> m_placed;
 };
 
 // How a metal's non-whole average splits into two of its usual states.
