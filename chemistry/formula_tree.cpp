@@ -1,9 +1,8 @@
 #include "chemistry/formula_tree.h"
 
+#include <boost/container/small_vector.hpp>
 #include <string_view>
 #include <utility>
-
-#include <boost/container/small_vector.hpp>
 
 #include "notation/glyph.h"
 #include "notation/periodic_table.h"

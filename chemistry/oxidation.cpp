@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/container/small_vector.hpp>
 #include <charconv>
 #include <iterator>
 #include <limits>
 #include <string_view>
-
-#include <boost/container/small_vector.hpp>
+#include <unordered_map>
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
@@ -272,8 +272,8 @@ class StateSolver {
   // charge. Returns false when that is not plausible.
   // spare: a non-metal left to take what the charge leaves, where another
   // non-metal is open (-1: none).
-  static bool Assign(Env* env, Few<size_t> open, bool metalsFirst,
-                     std::span<const int> metalStates, int spare = -1) {
+  static bool Assign(Env* env, Few<size_t> open, bool metalsFirst, std::span<const int> metalStates,
+                     int spare = -1) {
     size_t metalIndex = 0;
     bool oxygen = false;
     for (const EnvAtom& a : env->atoms) oxygen = oxygen || a.element == kO;
@@ -525,11 +525,68 @@ TermStates PartStates(const Part& part, int64_t charge) {
   return out;
 }
 
-}  // namespace
+// The states of the formulas met lately, by formula, charge and counts as
+// read: a line asks for the same term more than once (the analysis, the
+// half-reactions, the determined balancing) and lines keep using the same
+// species (H2O, O2, H^+). Bounded: emptied when full.
+class StateMemo {
+ public:
+  const TermStates* Find(const notation::Reading& r, const notation::Term& t, uint64_t hash) {
+    const auto it = m_entries.find(hash);
+    if (it == m_entries.end() || !Same(it->second, r, t)) return nullptr;
+    return &it->second.states;
+  }
 
-TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term) {
+  void Keep(const notation::Reading& r, const notation::Term& t, uint64_t hash,
+            const TermStates& states) {
+    if (m_entries.size() >= kCapacity) m_entries.clear();
+    Entry& e = m_entries[hash];
+    e.formula.assign(r.Formula(t));
+    e.charge = t.charge;
+    e.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
+    e.states = states;
+  }
+
+  static uint64_t Hash(const notation::Reading& r, const notation::Term& t) {
+    uint64_t h = 14695981039346656037u;  // FNV-1a
+    auto mix = [&h](uint64_t v) {
+      h ^= v;
+      h *= 1099511628211u;
+    };
+    for (char c : r.Formula(t)) mix(uint8_t(c));
+    mix(uint64_t(t.charge));
+    for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
+      mix(uint64_t(r.atoms[i].element));
+      mix(uint64_t(r.atoms[i].count));
+    }
+    return h;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 1024;
+
+  struct Entry {
+    std::string formula;
+    int64_t charge = 0;
+    Few<notation::ElementCount, 6> atoms;
+    TermStates states;
+  };
+
+  static bool Same(const Entry& e, const notation::Reading& r, const notation::Term& t) {
+    if (e.formula != r.Formula(t) || e.charge != t.charge) return false;
+    if (e.atoms.size() != t.atomsEnd - t.atomsBegin) return false;
+    for (size_t k = 0; k < e.atoms.size(); ++k) {
+      const notation::ElementCount& a = r.atoms[t.atomsBegin + k];
+      if (e.atoms[k].element != a.element || e.atoms[k].count != a.count) return false;
+    }
+    return true;
+  }
+
+  std::unordered_map<uint64_t, Entry> m_entries;
+};
+
+TermStates WorkOutStates(const notation::Reading& reading, const notation::Term& term) {
   TermStates out;
-  if (term.electron) return out;
   const std::vector<Part> parts = FormulaParts(reading, term);
   for (size_t p = 0; p < parts.size(); ++p) {
     const int64_t charge = p == 0 ? term.charge : 0;
@@ -551,6 +608,18 @@ TermStates OxidationStates(const notation::Reading& reading, const notation::Ter
     }
   }
   for (ElementState& s : out.entries) SplitAverage(&s);
+  return out;
+}
+
+}  // namespace
+
+TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term) {
+  if (term.electron) return {};
+  thread_local StateMemo memo;
+  const uint64_t hash = StateMemo::Hash(reading, term);
+  if (const TermStates* known = memo.Find(reading, term, hash)) return *known;
+  TermStates out = WorkOutStates(reading, term);
+  memo.Keep(reading, term, hash, out);
   return out;
 }
 
