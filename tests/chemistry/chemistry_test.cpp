@@ -203,6 +203,25 @@ TEST(Redox, NumbersBeyondSixtyFourBitsStayExact) {
   EXPECT_TRUE(r.decided);
 }
 
+TEST(Redox, StatesBeyondSixtyFourBitsStayExact) {
+  // 2e18 + 3 iron atoms share 6e18 + 8 of charge: the average's working passes
+  // 64 bits, so the states come from arbitrary precision.
+  const char* formula = "((Fe2O3)1000000000)1000000000Fe3O4";
+  const TermStates s = DescribeFormula(formula).states;
+  EXPECT_EQ(States(s), "Fe +6000000000000000008/2000000000000000003, O -2");
+  ASSERT_EQ(s.entries.front().split.size(), 2u);
+  EXPECT_EQ(s.entries.front().split[0], (std::pair<BigRational, BigInt>{2, 1}));
+  EXPECT_EQ(s.entries.front().split[1],
+            (std::pair<BigRational, BigInt>{3, BigInt("2000000000000000002")}));
+  const notation::Answer a =
+      notation::BalanceNotation(std::string(formula) + " + CO = Fe + CO2", false);
+  ASSERT_EQ(a.code, 0);
+  const RedoxAnalysis r = Analyse(a);
+  EXPECT_EQ(StateText(r.electrons), "+6000000000000000008");
+  EXPECT_EQ(r.lost, r.gained);
+  EXPECT_EQ(Symbols(r.reduced), "Fe");
+}
+
 TEST(Redox, NotRedox) {
   for (const char* equation : {"NaOH+HCl=NaCl+H2O", "CaCO3=CaO+CO2", "Fe3O4+8HCl=FeCl2+2FeCl3+4H2O",
                                "Pb3O4+8HCl=3PbCl2+Cl2+4H2O"}) {
