@@ -97,6 +97,7 @@ TypedNumber TypedValue(const Reading& reading, const Term& term);
 
 // A term as read, in Unicode: H₂O, Fe³⁺, CuSO₄·5H₂O, O₂(g)↑.
 std::string DisplayTerm(const Reading& reading, const Term& term);
+void AppendDisplayTerm(const Reading& reading, const Term& term, std::string* out);
 // The balanced equation in Unicode, from the answer's reading and coefficients.
 std::string DisplayEquation(const Answer& answer);
 // One balancing written as an equation of the terms it uses (those with a

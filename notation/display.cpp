@@ -33,9 +33,12 @@ std::string_view ArrowText(const Reading& r) {
 
 }  // namespace
 
-std::string DisplayTerm(const Reading& r, const Term& t) {
-  std::string out;
-  if (t.electron) return "e⁻";
+void AppendDisplayTerm(const Reading& r, const Term& t, std::string* text) {
+  std::string& out = *text;
+  if (t.electron) {
+    out += "e⁻";
+    return;
+  }
   bool afterUnit = false;
   for (uint32_t p = t.textBegin; p < t.formulaEnd;) {
     const Glyph g = DecodeGlyph(r.text, p);
@@ -79,6 +82,11 @@ std::string DisplayTerm(const Reading& r, const Term& t) {
   out += r.text.substr(t.annotationBegin, t.annotationEnd - t.annotationBegin);
   if (t.mark == Mark::kUp) out += "↑";
   if (t.mark == Mark::kDown) out += "↓";
+}
+
+std::string DisplayTerm(const Reading& r, const Term& t) {
+  std::string out;
+  AppendDisplayTerm(r, t, &out);
   return out;
 }
 
@@ -87,8 +95,8 @@ std::string DisplayEquation(const Answer& a) {
   std::string out;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
-    if (i < a.coefficients.size() && a.coefficients[i] > 1) out += Decimal(a.coefficients[i]);
-    out += DisplayTerm(r, r.terms[i]);
+    if (i < a.coefficients.size() && a.coefficients[i] > 1) AppendDecimal(a.coefficients[i], &out);
+    AppendDisplayTerm(r, r.terms[i], &out);
   }
   return out;
 }
