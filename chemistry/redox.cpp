@@ -347,10 +347,10 @@ std::vector<BigInt> BoundRow(const Reading& r, const std::vector<TermStates>& st
     for (const ElementState& s : states[t].entries) {
       if (Chemical(s.element) != e) continue;
       if (s.split.empty()) {
-        if (s.state <= bound) row[t] += s.atoms;
+        if (!Less(bound, s.state)) row[t] += s.atoms;
       } else {
         for (const auto& [state, atoms] : s.split) {
-          if (state <= bound) row[t] += atoms;
+          if (!Less(bound, state)) row[t] += atoms;
         }
       }
     }
@@ -433,7 +433,9 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
     }
   }
   for (auto& [e, set] : stateSets) {
-    std::sort(set.begin(), set.end());
+    std::sort(set.begin(), set.end(), [](const BigRational& a, const BigRational& b) {
+      return Less(a, b);
+    });
     set.erase(std::unique(set.begin(), set.end()), set.end());
     for (size_t k = 0; k + 1 < set.size(); ++k) {
       std::vector<BigInt> row = BoundRow(r, states, e, set[k]);

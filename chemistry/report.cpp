@@ -90,10 +90,13 @@ std::string TermList(const notation::Reading& r, const std::vector<int>& terms,
 std::string Changes(const RedoxAnalysis& a, bool up, const char* separator) {
   std::string out;
   for (const Transfer& t : a.transfers) {
-    if ((t.to > t.from) != up) continue;
+    if (Less(t.from, t.to) != up) continue;
     if (!out.empty()) out += separator;
-    out += std::string(notation::ElementSymbol(t.element)) + " " + StateText(t.from) + " → " +
-           StateText(t.to);
+    out += notation::ElementSymbol(t.element);
+    out += ' ';
+    AppendStateText(t.from, &out);
+    out += " → ";
+    AppendStateText(t.to, &out);
   }
   return out;
 }
@@ -125,6 +128,7 @@ notation::JsonExtras ChemistryFields(const Completion& c, const notation::Answer
       std::string& out = extras.terms[i];
       const TermStates own = analysis ? TermStates{} : OxidationStates(r, r.terms[i]);
       const TermStates& states = analysis ? analysis->states[i] : own;
+      out.reserve(64 + 40 * states.entries.size());
       out = "\"oxidation_states\":";
       AppendStates(states, &out);
       if (!states.decided) out += ",\"oxidation_states_decided\":false";
@@ -308,7 +312,7 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
     std::string line = en ? (h.oxidation ? "Oxidation: " : "Reduction: ")
                           : (h.oxidation ? "氧化反应：" : "还原反应：");
     line += h.text;
-    if (h.multiplier != 1)
+    if (!Equals(h.multiplier, 1))
       line += (en ? "  (x" : "（×") + DecimalOf(h.multiplier) + (en ? ")" : "）");
     lines.push_back(line);
   }

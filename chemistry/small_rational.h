@@ -148,6 +148,22 @@ inline bool ToSmall(const BigRational& v, SmallRational* out) {
   return true;
 }
 
+// a < b, on the machine when both fit in 64 bits (products in 128 bits).
+inline bool Less(const BigRational& a, const BigRational& b) {
+  int64_t an = 0, ad = 1, bn = 0, bd = 1;
+  if (PartsToInt64(a, &an, &ad) && PartsToInt64(b, &bn, &bd)) {
+    return static_cast<__int128>(an) * bd < static_cast<__int128>(bn) * ad;
+  }
+  return a < b;
+}
+
+// v == n for a whole number n, without building n as a fraction.
+inline bool Equals(const BigRational& v, int64_t n) {
+  int64_t vn = 0, vd = 1;
+  if (PartsToInt64(v, &vn, &vd)) return vd == 1 && vn == n;
+  return v == n;
+}
+
 inline BigInt WholeBig(const BigInt& v) { return v; }
 inline BigInt WholeBig(const SmallRational& v) { return BigInt(v.numerator()); }
 inline BigRational ToBig(const BigRational& v) { return v; }
