@@ -307,10 +307,10 @@ RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coef
     std::sort(v->begin(), v->end());
   }
   if (electronTerms) {
-    a.electrons = std::max(a.lost, a.gained);
+    a.electrons = Less(a.lost, a.gained) ? a.gained : a.lost;
   } else {
     a.electrons = a.lost;
-    a.decided = a.decided && a.lost == a.gained;
+    a.decided = a.decided && Equal(a.lost, a.gained);
   }
   return a;
 }
@@ -433,9 +433,8 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
     }
   }
   for (auto& [e, set] : stateSets) {
-    std::sort(set.begin(), set.end(), [](const BigRational& a, const BigRational& b) {
-      return Less(a, b);
-    });
+    std::sort(set.begin(), set.end(),
+              [](const BigRational& a, const BigRational& b) { return Less(a, b); });
     set.erase(std::unique(set.begin(), set.end()), set.end());
     for (size_t k = 0; k + 1 < set.size(); ++k) {
       std::vector<BigInt> row = BoundRow(r, states, e, set[k]);

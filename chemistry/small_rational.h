@@ -157,6 +157,13 @@ inline bool Less(const BigRational& a, const BigRational& b) {
   return a < b;
 }
 
+// a == b, on the machine when both fit.
+inline bool Equal(const BigRational& a, const BigRational& b) {
+  int64_t an = 0, ad = 1, bn = 0, bd = 1;
+  if (PartsToInt64(a, &an, &ad) && PartsToInt64(b, &bn, &bd)) return an == bn && ad == bd;
+  return a == b;
+}
+
 // v == n for a whole number n, without building n as a fraction.
 inline bool Equals(const BigRational& v, int64_t n) {
   int64_t vn = 0, vd = 1;
