@@ -179,24 +179,65 @@ bool OrganicRegrouping(const std::vector<Species>& sp, const std::vector<Share<N
   return left == right;
 }
 
+// A group's share of the equation: species and amount (left positive).
+template <class N>
+struct Member {
+  int species;
+  typename N::Rat amount;
+};
+
+template <class N>
+struct Entry {
+  Label label;
+  typename N::Int coefficient;
+};
+
+// One half worked in N (HalfWork's fields).
+template <class N>
+struct Work {
+  bool oxidation = false;
+  bool base = false;
+  std::vector<Entry<N>> species, terms;
+  typename N::Int water, hydrogen, electrons;
+  typename N::Rat multiplier;
+};
+
+// The working lists of a plan in N, kept from one equation to the next so
+// that an ordinary plan allocates nothing.
+template <class N>
+struct Workspace {
+  std::vector<typename N::Int> amounts;
+  std::vector<int> elements;
+  std::vector<Share<N>> shares;
+  Side<N> left, right, leftOpen, rightOpen;
+  std::vector<Pair<N>> pairs;
+  std::vector<Change<N>> changes;
+  std::vector<Member<N>> ox, red;
+  std::vector<std::pair<int, typename N::Int>> delta;
+  std::vector<Work<N>> halves;
+};
+
 // Each element's atoms paired across the arrow as the redox analysis pairs
 // them (lowest state with lowest state, the states not crossing; carbon
 // only regrouped among organic species left alone), and what each species'
 // atoms of a changing element do.
 template <class N>
-void PairChanges(const std::vector<Species>& sp, const std::vector<typename N::Int>& amounts,
-                 std::vector<Change<N>>* changes) {
+void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
   using Rat = typename N::Rat;
-  std::vector<int> elements;
+  const std::vector<typename N::Int>& amounts = w->amounts;
+  std::vector<int>& elements = w->elements;
+  std::vector<Share<N>>& shares = w->shares;
+  Side<N>&left = w->left, &right = w->right, &leftOpen = w->leftOpen, &rightOpen = w->rightOpen;
+  std::vector<Pair<N>>& pairs = w->pairs;
+  std::vector<Change<N>>* changes = &w->changes;
+  elements.clear();
+  changes->clear();
   for (const Species& x : sp) {
     for (const ElementState& s : x.states->entries) {
       const int e = Chemical(s.element);
       if (std::find(elements.begin(), elements.end(), e) == elements.end()) elements.push_back(e);
     }
   }
-  std::vector<Share<N>> shares;
-  Side<N> left, right, leftOpen, rightOpen;
-  std::vector<Pair<N>> pairs;
   for (const int e : elements) {
     shares.clear();
     for (size_t k = 0; k < sp.size(); ++k) {
@@ -255,35 +296,13 @@ void PairChanges(const std::vector<Species>& sp, const std::vector<typename N::I
   }
 }
 
-// A group's share of the equation: species and amount (left positive).
-template <class N>
-struct Member {
-  int species;
-  typename N::Rat amount;
-};
-
-template <class N>
-struct Entry {
-  Label label;
-  typename N::Int coefficient;
-};
-
-// One half worked in N (HalfWork's fields).
-template <class N>
-struct Work {
-  bool oxidation = false;
-  bool base = false;
-  std::vector<Entry<N>> species, terms;
-  typename N::Int water, hydrogen, electrons;
-  typename N::Rat multiplier;
-};
-
 // One half from its group: the species in smallest whole numbers, then
 // water, H^+ (or OH^-) and electrons. False when an element other than H
 // and O does not balance within the group, or the electrons go the wrong way.
 template <class N>
 bool BuildHalf(const std::vector<Species>& sp, const std::vector<Member<N>>& group, bool base,
-               bool oxidation, Work<N>* out) {
+               bool oxidation, std::vector<std::pair<int, typename N::Int>>* scratch,
+               Work<N>* out) {
   using Int = typename N::Int;
   using Rat = typename N::Rat;
   Int denominators = 1;
@@ -292,7 +311,8 @@ bool BuildHalf(const std::vector<Species>& sp, const std::vector<Member<N>>& gro
   for (const Member<N>& m : group) g = N::Gcd(g, N::Num(m.amount * Rat(denominators)));
   if (g == 0) return false;
   // Right minus left, per element, and the charge.
-  std::vector<std::pair<int, Int>> delta;
+  std::vector<std::pair<int, Int>>& delta = *scratch;
+  delta.clear();
   Int dq = 0;
   out->species.clear();
   for (const Member<N>& m : group) {
@@ -360,19 +380,17 @@ bool BuildHalf(const std::vector<Species>& sp, const std::vector<Member<N>>& gro
 }
 
 // The two halves (oxidation, reduction) of species with amounts (whole,
-// positive; the side is the species'), or false.
+// positive; the side is the species') into w->halves, or false.
 template <class N>
-bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
-          std::vector<Work<N>>* halves) {
-  using Int = typename N::Int;
+bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts, Workspace<N>* w) {
   using Rat = typename N::Rat;
-  std::vector<Int> amounts;
-  amounts.reserve(sp.size());
-  for (const BigInt& v : bigAmounts) amounts.push_back(N::Whole(v));
-  std::vector<Change<N>> changes;
-  PairChanges<N>(sp, amounts, &changes);
+  w->amounts.clear();
+  for (const BigInt& v : bigAmounts) w->amounts.push_back(N::Whole(v));
+  PairChanges<N>(sp, w);
   bool base = false, acid = false;
-  std::vector<Member<N>> ox, red;
+  std::vector<Member<N>>&ox = w->ox, &red = w->red;
+  ox.clear();
+  red.clear();
   for (size_t k = 0; k < sp.size(); ++k) {
     const Species& x = sp[k];
     base = base || x.Is(1, 1, -1);
@@ -381,7 +399,7 @@ bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
     // of its changing elements, and none of them partly unchanged.
     bool changing = false, fits = true;
     Rat share;
-    for (const Change<N>& c : changes) {
+    for (const Change<N>& c : w->changes) {
       if (c.species != int(k) || c.up + c.down == 0) continue;
       if (c.same != 0 && c.element != kH && c.element != kO) return false;
       const Rat f = c.up / (c.up + c.down);
@@ -392,16 +410,16 @@ bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
     // H^+, OH^- and H2O whose atoms keep their states are the medium's.
     if (!changing && x.IsMedium()) continue;
     if (!changing || !fits) return false;  // a spectator, or a mixed species
-    Rat amount = Rat(amounts[k]);
+    Rat amount = Rat(w->amounts[k]);
     if (x.right) amount = -amount;
     if (share != 0) ox.push_back({int(k), amount * share});
     if (share != 1) red.push_back({int(k), amount * (Rat(1) - share)});
   }
   // H^+ beside OH^- (a skeleton that neutralises too): no one medium.
   if (ox.empty() || red.empty() || (acid && base)) return false;
-  halves->resize(2);
-  return BuildHalf<N>(sp, ox, base, true, &(*halves)[0]) &&
-         BuildHalf<N>(sp, red, base, false, &(*halves)[1]);
+  w->halves.resize(2);
+  return BuildHalf<N>(sp, ox, base, true, &w->delta, &w->halves[0]) &&
+         BuildHalf<N>(sp, red, base, false, &w->delta, &w->halves[1]);
 }
 
 template <class N>
@@ -419,29 +437,6 @@ HalfWork Export(const Work<N>& w) {
   out.hydrogen = N::ToBigInt(w.hydrogen);
   out.electrons = N::ToBigInt(w.electrons);
   out.multiplier = N::ToBigRational(w.multiplier);
-  return out;
-}
-
-// The halves of the species: in 64-bit fractions, again in arbitrary
-// precision where those overflow. Empty where there are none.
-std::vector<HalfWork> PlanSpecies(const std::vector<Species>& sp,
-                                  const std::vector<BigInt>& amounts, bool exact) {
-  std::vector<HalfWork> out;
-  if (!exact) {
-    SmallRational::Reset();
-    std::vector<Work<Small>> halves;
-    const bool planned = Plan<Small>(sp, amounts, &halves);
-    if (!SmallRational::Overflowed()) {
-      if (planned) {
-        for (const Work<Small>& w : halves) out.push_back(Export(w));
-      }
-      return out;
-    }
-  }
-  std::vector<Work<Big>> halves;
-  if (Plan<Big>(sp, amounts, &halves)) {
-    for (const Work<Big>& w : halves) out.push_back(Export(w));
-  }
   return out;
 }
 
@@ -488,6 +483,169 @@ bool ReadsBack(std::string_view formula) {
   return true;
 }
 
+// A whole number in decimal.
+void AppendWhole(const SmallRational& v, std::string* out) { AppendDecimal(v.numerator(), out); }
+void AppendWhole(const BigInt& v, std::string* out) { AppendDecimal(v, out); }
+
+// A half's text, as HalfText writes its terms.
+template <class N>
+void AppendHalfText(const Work<N>& w, std::string* out) {
+  for (int side = 0; side < 2; ++side) {
+    if (side == 1) *out += " = ";
+    bool first = true;
+    for (const Entry<N>& t : w.terms) {
+      if ((t.coefficient < 0) != (side == 1)) continue;
+      if (!first) *out += " + ";
+      first = false;
+      if (t.coefficient != 1 && t.coefficient != -1) {
+        AppendWhole(t.coefficient < 0 ? typename N::Int(-t.coefficient) : t.coefficient, out);
+      }
+      *out += t.label.formula;
+      AppendChargeSuffix(t.label.charge, out);
+    }
+  }
+}
+
+template <class N>
+void AddHalves(const std::vector<Work<N>>& halves, RedoxAnalysis* a) {
+  for (const Work<N>& w : halves) {
+    HalfReaction h;
+    h.oxidation = w.oxidation;
+    AppendHalfText(w, &h.text);
+    const typename N::Int& e = w.terms.back().coefficient;
+    h.electrons = N::ToBigInt(e < 0 ? typename N::Int(-e) : e);
+    h.multiplier = N::ToBigRational(w.multiplier);
+    a->halves.push_back(std::move(h));
+  }
+}
+
+// The half-reactions of an equation, worked in its working lists: the net
+// ionic species, the species the halves are worked on, and the plan in
+// 64-bit fractions or, where those overflow, in arbitrary precision.
+class Planner {
+ public:
+  // Fills the lists; false where the equation has no net ionic species.
+  bool Run(const Reading& r, const std::vector<BigInt>& coefficients, const RedoxAnalysis& a,
+           bool exact) {
+    m_halves = false;
+    m_big.halves.clear();
+    if (!NetIonicEntries(r, coefficients, &m_entries, &m_molecular) || m_entries.empty()) {
+      return false;
+    }
+    if (a.states.size() != r.terms.size() || !Collect(r, a)) return true;
+    if (!exact) {
+      SmallRational::Reset();
+      m_fast = true;
+      m_halves = Plan<Small>(m_species, m_amounts, &m_small);
+      if (!SmallRational::Overflowed()) return true;
+    }
+    m_fast = false;
+    m_halves = Plan<Big>(m_species, m_amounts, &m_big);
+    return true;
+  }
+
+  bool molecular() const { return m_molecular; }
+  const std::vector<IonicEntry>& entries() const { return m_entries; }
+
+  template <class F>
+  void WithHalves(F&& f) const {
+    if (!m_halves) return;
+    if (m_fast) {
+      f(m_small.halves);
+    } else {
+      f(m_big.halves);
+    }
+  }
+
+ private:
+  void AddTerm(const Reading& reading, size_t t, const TermStates* states, bool right) {
+    const Term& term = reading.terms[t];
+    m_species.push_back(
+        {reading.Formula(term), term.charge, right,
+         std::span(reading.atoms.data() + term.atomsBegin, term.atomsEnd - term.atomsBegin),
+         states});
+  }
+
+  // The species and their amounts: the equation's terms, or the net ionic
+  // equation's species, reactants first, each once (a term as typed keeps
+  // the states analysed, an ion is read once). False where there are none
+  // to work on.
+  bool Collect(const Reading& r, const RedoxAnalysis& a) {
+    m_species.clear();
+    m_amounts.clear();
+    if (!m_molecular) {
+      for (const IonicEntry& e : m_entries) {
+        const size_t t = size_t(e.term);
+        AddTerm(r, t, &a.states[t], r.terms[t].right);
+        m_amounts.push_back(abs(e.amount));
+      }
+      return true;
+    }
+    m_order.clear();
+    bool direct = true;
+    for (int side = 0; side < 2; ++side) {
+      const size_t before = m_order.size();
+      for (const IonicEntry& e : m_entries) {
+        if ((e.amount < 0) != (side == 1)) continue;
+        m_order.push_back(&e);
+        direct = direct && (e.part.ion >= 0 || ReadsBack(e.part.formula));
+      }
+      if (m_order.size() == before) return false;  // one side cancelled away
+    }
+    for (const IonicEntry* e : m_order) m_amounts.push_back(abs(e->amount));
+    if (direct) {
+      for (const IonicEntry* e : m_order) {
+        if (e->part.ion < 0) {
+          AddTerm(r, size_t(e->term), &a.states[size_t(e->term)], e->amount < 0);
+          continue;
+        }
+        const IonInfo& ion = Ion(e->part);
+        if (!ion.ok) return false;
+        m_species.push_back(
+            {e->part.formula, e->part.charge, e->amount < 0, ion.atoms, &ion.states});
+      }
+      return true;
+    }
+    // Formulas beyond plain ASCII: the net ionic equation written out and
+    // read again.
+    m_text.clear();
+    for (size_t k = 0; k < m_order.size(); ++k) {
+      if (k > 0) m_text += (m_order[k]->amount < 0) != (m_order[k - 1]->amount < 0) ? " = " : " + ";
+      m_text += m_order[k]->part.formula;
+      AppendChargeSuffix(m_order[k]->part.charge, &m_text);
+    }
+    notation::Read(m_text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
+                   &m_net);
+    if (!m_net.ok() || m_net.terms.size() != m_amounts.size()) return false;
+    m_netStates.clear();
+    for (const Term& t : m_net.terms) {
+      if (t.electron) return false;
+      m_netStates.push_back(OxidationStates(m_net, t));
+    }
+    for (size_t t = 0; t < m_net.terms.size(); ++t) {
+      AddTerm(m_net, t, &m_netStates[t], m_net.terms[t].right);
+    }
+    return true;
+  }
+
+  std::vector<IonicEntry> m_entries;
+  bool m_molecular = false;
+  std::vector<const IonicEntry*> m_order;
+  std::vector<Species> m_species;
+  std::vector<BigInt> m_amounts;
+  std::string m_text;  // the net reading's, where it is read again
+  Reading m_net;
+  std::vector<TermStates> m_netStates;
+  bool m_halves = false, m_fast = true;
+  Workspace<Small> m_small;
+  Workspace<Big> m_big;
+};
+
+Planner& ThreadPlanner() {
+  thread_local Planner planner;
+  return planner;
+}
+
 }  // namespace
 
 std::string HalfText(const std::vector<HalfTerm>& terms, const char* arrow) {
@@ -506,96 +664,28 @@ std::string HalfText(const std::vector<HalfTerm>& terms, const char* arrow) {
 HalfPlan PlanHalfReactions(const Reading& r, const std::vector<BigInt>& coefficients,
                            const RedoxAnalysis& analysis, bool exact) {
   HalfPlan plan;
-  std::vector<IonicEntry> entries;
-  bool changed = false;
-  if (!NetIonicEntries(r, coefficients, &entries, &changed) || entries.empty()) return plan;
-  for (const IonicEntry& e : entries) {
+  Planner& planner = ThreadPlanner();
+  if (!planner.Run(r, coefficients, analysis, exact)) return plan;
+  plan.molecular = planner.molecular();
+  for (const IonicEntry& e : planner.entries()) {
     plan.ionic.push_back({std::string(e.part.formula) + ChargeSuffix(e.part.charge), e.amount});
   }
-  plan.molecular = changed;
-  if (analysis.states.size() != r.terms.size()) return plan;
-  std::vector<Species> sp;
-  std::vector<BigInt> amounts;
-  auto termSpecies = [&](const Reading& reading, size_t t, const TermStates* states, bool right) {
-    const Term& term = reading.terms[t];
-    sp.push_back(
-        {reading.Formula(term), term.charge, right,
-         std::span(reading.atoms.data() + term.atomsBegin, term.atomsEnd - term.atomsBegin),
-         states});
-  };
-  if (!plan.molecular) {
-    // The equation itself, term by term.
-    for (const IonicEntry& e : entries) {
-      const size_t t = size_t(e.term);
-      termSpecies(r, t, &analysis.states[t], r.terms[t].right);
-      amounts.push_back(abs(e.amount));
-    }
-    plan.halves = PlanSpecies(sp, amounts, exact);
-    return plan;
-  }
-  // The net ionic equation, reactants first, each species once with its
-  // amount: a term as typed keeps the states analysed, an ion is read once.
-  std::vector<const IonicEntry*> order;
-  bool direct = true;
-  for (int side = 0; side < 2; ++side) {
-    const size_t before = order.size();
-    for (const IonicEntry& e : entries) {
-      if ((e.amount < 0) != (side == 1)) continue;
-      order.push_back(&e);
-      direct = direct && (e.part.ion >= 0 || ReadsBack(e.part.formula));
-    }
-    if (order.size() == before) return plan;  // one side cancelled away
-  }
-  for (const IonicEntry* e : order) amounts.push_back(abs(e->amount));
-  std::string text;  // the net reading's, where it is read again
-  Reading net;
-  std::vector<TermStates> netStates;
-  if (direct) {
-    for (const IonicEntry* e : order) {
-      if (e->part.ion < 0) {
-        termSpecies(r, size_t(e->term), &analysis.states[size_t(e->term)], e->amount < 0);
-        continue;
-      }
-      const IonInfo& ion = Ion(e->part);
-      if (!ion.ok) return plan;
-      sp.push_back({e->part.formula, e->part.charge, e->amount < 0, ion.atoms, &ion.states});
-    }
-  } else {
-    // Formulas beyond plain ASCII: the net ionic equation written out and
-    // read again.
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (k > 0) text += (order[k]->amount < 0) != (order[k - 1]->amount < 0) ? " = " : " + ";
-      text += std::string(order[k]->part.formula) + ChargeSuffix(order[k]->part.charge);
-    }
-    notation::Read(text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
-                   &net);
-    if (!net.ok() || net.terms.size() != amounts.size()) return plan;
-    netStates.reserve(net.terms.size());
-    for (const Term& t : net.terms) {
-      if (t.electron) return plan;
-      netStates.push_back(OxidationStates(net, t));
-    }
-    for (size_t t = 0; t < net.terms.size(); ++t) {
-      termSpecies(net, t, &netStates[t], net.terms[t].right);
-    }
-  }
-  plan.halves = PlanSpecies(sp, amounts, exact);
+  planner.WithHalves([&](const auto& halves) {
+    for (const auto& w : halves) plan.halves.push_back(Export(w));
+  });
   return plan;
 }
 
 void FindHalfReactions(const Reading& r, const std::vector<BigInt>& coefficients,
                        RedoxAnalysis* a) {
-  const HalfPlan plan = PlanHalfReactions(r, coefficients, *a);
   a->halves.clear();
-  for (const HalfWork& w : plan.halves) {
-    HalfReaction h;
-    h.oxidation = w.oxidation;
-    h.text = HalfText(w.terms);
-    h.electrons = abs(w.terms.back().coefficient);
-    h.multiplier = w.multiplier;
-    a->halves.push_back(std::move(h));
+  Planner& planner = ThreadPlanner();
+  if (!planner.Run(r, coefficients, *a, false)) return;
+  planner.WithHalves([&](const auto& halves) { AddHalves(halves, a); });
+  if (!a->halves.empty() && planner.molecular()) {
+    a->ionic.clear();
+    AppendIonicText(planner.entries(), &a->ionic);
   }
-  if (!a->halves.empty() && plan.molecular) a->ionic = IonicText(plan.ionic);
 }
 
 }  // namespace varnex::chemistry

@@ -200,13 +200,33 @@ int Dissociate(const Reading& r, const Term& t, IonicPart ions[3]) {
 
 }  // namespace
 
-std::string ChargeSuffix(int64_t charge) {
-  if (charge == 0) return "";
-  std::string out = "^";
+void AppendChargeSuffix(int64_t charge, std::string* out) {
+  if (charge == 0) return;
+  out->push_back('^');
   const int64_t m = charge < 0 ? -charge : charge;
-  if (m != 1) out += std::to_string(m);
-  out += charge < 0 ? "-" : "+";
+  if (m != 1) AppendDecimal(m, out);
+  out->push_back(charge < 0 ? '-' : '+');
+}
+
+std::string ChargeSuffix(int64_t charge) {
+  std::string out;
+  AppendChargeSuffix(charge, &out);
   return out;
+}
+
+void AppendIonicText(const std::vector<IonicEntry>& entries, std::string* out) {
+  for (int side = 0; side < 2; ++side) {
+    if (side == 1) *out += " = ";
+    bool first = true;
+    for (const IonicEntry& e : entries) {
+      if ((e.amount < 0) != (side == 1)) continue;
+      if (!first) *out += " + ";
+      first = false;
+      if (e.amount != 1 && e.amount != -1) AppendDecimal(BigInt(abs(e.amount)), out);
+      *out += e.part.formula;
+      AppendChargeSuffix(e.part.charge, out);
+    }
+  }
 }
 
 int IonicParts(const Reading& r, const Term& t, IonicPart parts[3]) {

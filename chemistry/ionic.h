@@ -65,7 +65,11 @@ IonicForm NetIonic(const notation::Reading& reading, const std::vector<BigInt>& 
 // coefficients other than 1 written in front: "3Cu + 8H^+ + 2NO3^- = ...".
 std::string IonicText(const std::vector<IonicSpecies>& species);
 
+// The same text of entries (IonicText of the species they write).
+void AppendIonicText(const std::vector<IonicEntry>& entries, std::string* out);
+
 // A charge as the notation writes it after a formula: "", "^+", "^2-".
 std::string ChargeSuffix(int64_t charge);
+void AppendChargeSuffix(int64_t charge, std::string* out);
 
 }  // namespace varnex::chemistry
