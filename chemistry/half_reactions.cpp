@@ -253,6 +253,10 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
         }
       }
     }
+    // All at one state (most elements): nothing changes.
+    bool oneState = true;
+    for (const Share<N>& x : shares) oneState = oneState && x.state == shares.front().state;
+    if (oneState) continue;
     if (e == kC && OrganicRegrouping<N>(sp, shares)) continue;
     left.clear();
     right.clear();

@@ -16,7 +16,7 @@ using notation::Term;
 // An anion as written in formulas, and the charges it may carry (MnO4: -1 in
 // permanganates, -2 in manganates, told apart by the cation).
 struct Anion {
-  const char* text;
+  std::string_view text;
   int charges[2];
 };
 
@@ -97,7 +97,9 @@ int AnionIon(const Anion* anion, int64_t charge) {
 // judged from its element counts alone (in order of first appearance, so the
 // first is the first symbol written): one element only; a first element that
 // is a non-metal other than H and N; H not followed by the first element of
-// a strong acid's anion; N not followed by the H of NH4.
+// a strong acid's anion; N not followed by the H of NH4; a metal with only O
+// and H beside it whose hydroxide does not dissolve (the only anion those
+// make, unless the metal is the Mn, Cr, Al or Fe of an oxo-anion).
 bool NeverIons(const Reading& r, const Term& t) {
   if (t.atomsEnd - t.atomsBegin < 2) return true;
   const int first = r.atoms[t.atomsBegin].element;
@@ -107,7 +109,14 @@ bool NeverIons(const Reading& r, const Term& t) {
     return s != "Cl" && s != "Br" && s != "I" && s != "N" && s != "Mn" && s != "S";
   }
   if (Chemical(first) == kN) return second != kH;
-  return IsNonmetal(first);
+  if (IsNonmetal(first)) return true;
+  for (uint32_t i = t.atomsBegin + 1; i < t.atomsEnd; ++i) {
+    const int e = Chemical(r.atoms[i].element);
+    if (e != kO && e != kH && e != first) return false;
+  }
+  const std::string_view m = notation::ElementSymbol(first);
+  return !IsAlkali(first) && m != "Ba" && m != "Sr" && m != "Mn" && m != "Cr" && m != "Al" &&
+         m != "Fe";
 }
 
 // The ions of a term written as ions in solution; 0 when it is not.
