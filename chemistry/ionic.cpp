@@ -1,6 +1,7 @@
 #include "chemistry/ionic.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
@@ -119,14 +120,10 @@ bool NeverIons(const Reading& r, const Term& t) {
          m != "Fe";
 }
 
-// The ions of a term written as ions in solution; 0 when it is not.
-int Dissociate(const Reading& r, const Term& t, IonicPart ions[3]) {
-  using notation::Mark;
+// The ions of a neutral term written without a mark or a state that keeps
+// it whole; 0 when it is not written as ions.
+int WorkOutIons(const Reading& r, const Term& t, IonicPart ions[3]) {
   using notation::State;
-  if (t.electron || t.charge != 0 || t.mark != Mark::kNone || t.state == State::kSolid ||
-      t.state == State::kGas || t.state == State::kLiquid || NeverIons(r, t)) {
-    return 0;
-  }
   const std::vector<Part> parts = FormulaParts(r, t);
   if (parts.size() != 1 || parts[0].multiplier != 1) return 0;
   const std::vector<Unit>& u = parts[0].units;
@@ -205,6 +202,64 @@ int Dissociate(const Reading& r, const Term& t, IonicPart ions[3]) {
   }
   ions[1] = {known->text, anionCharge, anions, AnionIon(known, anionCharge)};
   return 2;
+}
+
+// What WorkOutIons found for each formula, kept per thread (a bounded
+// table: cleared when full). The answer depends on the formula as typed,
+// its counts as read and whether it is concentrated.
+class IonMemo {
+ public:
+  int Find(const Reading& r, const Term& t, IonicPart ions[3]) {
+    Key(r, t);
+    const auto it = m_entries.find(m_key);
+    if (it == m_entries.end() || !Same(it->second, r, t)) {
+      if (m_entries.size() >= kCapacity) m_entries.clear();
+      Entry e;
+      e.n = WorkOutIons(r, t, e.ions);
+      e.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
+      m_entries.insert_or_assign(m_key, std::move(e));
+      return Find(r, t, ions);
+    }
+    for (int k = 0; k < it->second.n; ++k) ions[k] = it->second.ions[k];
+    return it->second.n;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 1024;
+
+  struct Entry {
+    int n = 0;
+    IonicPart ions[3];
+    std::vector<notation::ElementCount> atoms;
+  };
+
+  void Key(const Reading& r, const Term& t) {
+    m_key.assign(r.Formula(t));
+    m_key.push_back(t.state == notation::State::kConcentrated ? '!' : ' ');
+  }
+  static bool Same(const Entry& e, const Reading& r, const Term& t) {
+    if (e.atoms.size() != t.atomsEnd - t.atomsBegin) return false;
+    for (size_t k = 0; k < e.atoms.size(); ++k) {
+      const notation::ElementCount& a = r.atoms[t.atomsBegin + k];
+      if (e.atoms[k].element != a.element || e.atoms[k].count != a.count) return false;
+    }
+    return true;
+  }
+
+  std::string m_key;
+  std::unordered_map<std::string, Entry> m_entries;
+};
+
+// The ions of a term written as ions in solution; 0 when it is not.
+int Dissociate(const Reading& r, const Term& t, IonicPart ions[3]) {
+  using notation::Mark;
+  using notation::State;
+  if (t.electron || t.charge != 0 || t.mark != Mark::kNone || t.state == State::kSolid ||
+      t.state == State::kGas || t.state == State::kLiquid || NeverIons(r, t)) {
+    return 0;
+  }
+  thread_local IonMemo memo;
+  return memo.Find(r, t, ions);
 }
 
 }  // namespace
