@@ -16,21 +16,21 @@ using notation::Language;
 bool English(Language l) { return l == Language::kEnglish; }
 
 // A term as typed, without its state and mark: "MnO4^-", "H2SO4".
-std::string Species(const notation::Reading& r, const notation::Term& t) {
-  std::string s(r.TermText(t));
+std::string_view Species(const notation::Reading& r, const notation::Term& t) {
+  std::string_view s = r.TermText(t);
   auto trim = [&s] {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   };
   trim();
   for (std::string_view mark : {"↑", "↓"}) {
-    if (s.size() >= mark.size() && s.compare(s.size() - mark.size(), mark.size(), mark) == 0) {
-      s.resize(s.size() - mark.size());
+    if (s.ends_with(mark)) {
+      s.remove_suffix(mark.size());
       trim();
     }
   }
   if (t.state != notation::State::kNone) {
     const size_t open = s.rfind('(');
-    if (open != std::string::npos) s.resize(open);
+    if (open != std::string_view::npos) s = s.substr(0, open);
     trim();
   }
   return s;
@@ -77,28 +77,26 @@ void AppendNumber(const BigRational& v, std::string* out) {
   }
 }
 
-std::string TermList(const notation::Reading& r, const std::vector<int>& terms,
-                     const char* separator) {
-  std::string out;
-  for (int t : terms) {
-    if (!out.empty()) out += separator;
-    out += Species(r, r.terms[size_t(t)]);
+void AppendTerms(const notation::Reading& r, const std::vector<int>& terms, const char* separator,
+                 std::string* out) {
+  for (size_t i = 0; i < terms.size(); ++i) {
+    if (i > 0) *out += separator;
+    *out += Species(r, r.terms[size_t(terms[i])]);
   }
-  return out;
 }
 
-std::string Changes(const RedoxAnalysis& a, bool up, const char* separator) {
-  std::string out;
+void AppendChanges(const RedoxAnalysis& a, bool up, const char* separator, std::string* out) {
+  bool first = true;
   for (const Transfer& t : a.transfers) {
     if (Less(t.from, t.to) != up) continue;
-    if (!out.empty()) out += separator;
-    out += notation::ElementSymbol(t.element);
-    out += ' ';
-    AppendStateText(t.from, &out);
-    out += " → ";
-    AppendStateText(t.to, &out);
+    if (!first) *out += separator;
+    first = false;
+    *out += notation::ElementSymbol(t.element);
+    *out += ' ';
+    AppendStateText(t.from, out);
+    *out += " → ";
+    AppendStateText(t.to, out);
   }
-  return out;
 }
 
 std::string DecimalOf(const BigRational& v) {
@@ -292,19 +290,33 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
     return lines;
   }
   const char* sep = en ? ", " : "、";
+  // Each line: its opening, a list, the middle, a list.
+  auto line = [&lines](const char* open, auto&& first, const char* middle, auto&& second) {
+    std::string& l = lines.emplace_back();
+    l.reserve(96);
+    l += open;
+    first(&l);
+    l += middle;
+    second(&l);
+  };
+  auto changes = [&a, sep](bool up) {
+    return [&a, sep, up](std::string* out) { AppendChanges(a, up, sep, out); };
+  };
+  auto terms = [&r, sep](const std::vector<int>& list) {
+    return [&r, sep, &list](std::string* out) { AppendTerms(r, list, sep, out); };
+  };
+  lines.reserve(8);
   if (en) {
-    lines.push_back("Oxidised: " + Changes(a, true, sep) + "; reduced: " + Changes(a, false, sep));
-    lines.push_back("Oxidising agent: " + TermList(r, a.oxidisingAgents, sep) +
-                    "; reducing agent: " + TermList(r, a.reducingAgents, sep));
-    lines.push_back("Oxidation product: " + TermList(r, a.oxidationProducts, sep) +
-                    "; reduction product: " + TermList(r, a.reductionProducts, sep));
+    line("Oxidised: ", changes(true), "; reduced: ", changes(false));
+    line("Oxidising agent: ", terms(a.oxidisingAgents), "; reducing agent: ",
+         terms(a.reducingAgents));
+    line("Oxidation product: ", terms(a.oxidationProducts), "; reduction product: ",
+         terms(a.reductionProducts));
     lines.push_back("Electrons transferred: " + DecimalOf(a.electrons));
   } else {
-    lines.push_back("被氧化：" + Changes(a, true, sep) + "；被还原：" + Changes(a, false, sep));
-    lines.push_back("氧化剂：" + TermList(r, a.oxidisingAgents, sep) + "；还原剂：" +
-                    TermList(r, a.reducingAgents, sep));
-    lines.push_back("氧化产物：" + TermList(r, a.oxidationProducts, sep) + "；还原产物：" +
-                    TermList(r, a.reductionProducts, sep));
+    line("被氧化：", changes(true), "；被还原：", changes(false));
+    line("氧化剂：", terms(a.oxidisingAgents), "；还原剂：", terms(a.reducingAgents));
+    line("氧化产物：", terms(a.oxidationProducts), "；还原产物：", terms(a.reductionProducts));
     lines.push_back("转移电子数：" + DecimalOf(a.electrons));
   }
   if (!a.ionic.empty()) lines.push_back((en ? "Net ionic equation: " : "离子方程式：") + a.ionic);
