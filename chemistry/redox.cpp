@@ -208,7 +208,7 @@ void AttributeChanges(int e, const ShareList<R>& shares, const Few<Pair<R>>& pai
     }
     for (const Pair<R>& p : pairs) {
       if ((s.right ? p.to : p.from) != s.state) continue;
-      const R part = p.atoms * s.atoms / total;
+      const R part = s.atoms == total ? p.atoms : p.atoms * s.atoms / total;
       (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
     }
   }

@@ -175,6 +175,7 @@ inline BigInt WholeBig(const BigInt& v) { return v; }
 inline BigInt WholeBig(const SmallRational& v) { return BigInt(v.numerator()); }
 inline BigRational ToBig(const BigRational& v) { return v; }
 inline BigRational ToBig(const SmallRational& v) {
+  if (v.numerator() == 0) return BigRational();
   return v.denominator() == 1 ? BigRational(v.numerator())
                               : BigRational(BigInt(v.numerator()), BigInt(v.denominator()));
 }
