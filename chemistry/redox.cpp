@@ -435,7 +435,9 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   for (auto& [e, set] : stateSets) {
     std::sort(set.begin(), set.end(),
               [](const BigRational& a, const BigRational& b) { return Less(a, b); });
-    set.erase(std::unique(set.begin(), set.end()), set.end());
+    set.erase(std::unique(set.begin(), set.end(),
+                          [](const BigRational& a, const BigRational& b) { return Equal(a, b); }),
+              set.end());
     for (size_t k = 0; k + 1 < set.size(); ++k) {
       std::vector<BigInt> row = BoundRow(r, states, e, set[k]);
       std::vector<BigInt> projected;

@@ -308,10 +308,10 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
   lines.reserve(8);
   if (en) {
     line("Oxidised: ", changes(true), "; reduced: ", changes(false));
-    line("Oxidising agent: ", terms(a.oxidisingAgents), "; reducing agent: ",
-         terms(a.reducingAgents));
-    line("Oxidation product: ", terms(a.oxidationProducts), "; reduction product: ",
-         terms(a.reductionProducts));
+    line("Oxidising agent: ", terms(a.oxidisingAgents),
+         "; reducing agent: ", terms(a.reducingAgents));
+    line("Oxidation product: ", terms(a.oxidationProducts),
+         "; reduction product: ", terms(a.reductionProducts));
     lines.push_back("Electrons transferred: " + DecimalOf(a.electrons));
   } else {
     line("被氧化：", changes(true), "；被还原：", changes(false));
