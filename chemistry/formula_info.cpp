@@ -1,10 +1,27 @@
 #include "chemistry/formula_info.h"
 
 #include "chemistry/elements.h"
+#include "chemistry/small_rational.h"
 #include "solver/decimal.h"
 
 namespace varnex::chemistry {
 namespace {
+
+// A decimal text ("35.5", "15.999") as a whole number of ten-thousandths.
+constexpr int64_t kScale = 10000;
+int64_t TenThousandths(std::string_view text) {
+  int64_t whole = 0, scale = kScale;
+  bool fraction = false;
+  for (char ch : text) {
+    if (ch == '.') {
+      fraction = true;
+      continue;
+    }
+    whole = whole * 10 + (ch - '0');
+    if (fraction) scale /= 10;
+  }
+  return whole * scale;
+}
 
 // A decimal text ("35.5", "15.999") as an exact fraction.
 BigRational FromDecimal(std::string_view text) {
@@ -39,6 +56,29 @@ std::optional<BigRational> TextbookMass(int element) {
 BigRational StandardAtomicWeight(int element) { return FromDecimal(StandardWeightText(element)); }
 
 std::string MassText(const BigRational& mass) {
+  // On the machine where the fraction fits and its decimal ends within 8
+  // places: the digits are n * 10^places / d.
+  SmallRational small;
+  if (ToSmall(mass, &small) && small.numerator() >= 0) {
+    __int128 power = 1;
+    int places = 0;
+    while (places < 8 && power % small.denominator() != 0) {
+      power *= 10;
+      ++places;
+    }
+    const __int128 digits = small.numerator() * (power / small.denominator());
+    if (power % small.denominator() == 0 && digits <= INT64_MAX) {
+      char buffer[24];
+      const int n = WriteDecimal(int64_t(digits), buffer);
+      std::string s(buffer, size_t(n));
+      if (places == 0) return s;
+      while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
+      s.insert(s.end() - places, '.');
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+      return s;
+    }
+  }
   BigRational m = mass;
   int places = 0;
   while (Denominator(m) != 1 && places < 8) {
@@ -78,8 +118,29 @@ FormulaInfo DescribeFormula(std::string_view formula) {
   info.elements.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
   info.charge = t.charge;
   info.states = OxidationStates(r, t);
+  // In ten-thousandths on the machine; exact fractions where that overflows.
+  int64_t relativeSum = 0, molarSum = 0;
+  bool textbook = true, fits = true;
+  for (const notation::ElementCount& e : info.elements) {
+    const std::string_view text = TextbookMassText(e.element);
+    int64_t part = 0;
+    if (text.empty()) {
+      textbook = false;
+    } else {
+      fits = fits && !__builtin_mul_overflow(TenThousandths(text), e.count, &part) &&
+             !__builtin_add_overflow(relativeSum, part, &relativeSum);
+    }
+    fits = fits &&
+           !__builtin_mul_overflow(TenThousandths(StandardWeightText(e.element)), e.count, &part) &&
+           !__builtin_add_overflow(molarSum, part, &molarSum);
+  }
+  if (fits) {
+    if (textbook) info.relativeMass = BigRational(BigInt(relativeSum), BigInt(kScale));
+    info.molarMass = BigRational(BigInt(molarSum), BigInt(kScale));
+    return info;
+  }
   BigRational relative = 0, molar = 0;
-  bool textbook = true;
+  textbook = true;
   for (const notation::ElementCount& e : info.elements) {
     const std::optional<BigRational> m = TextbookMass(e.element);
     if (m) {
