@@ -293,7 +293,8 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
       }
       for (const Pair<N>& p : pairs) {
         if ((onRight ? p.to : p.from) != s.state) continue;
-        const Rat part = p.atoms * s.atoms / total;
+        // One share holding all atoms at its state takes the whole pair.
+        const Rat part = s.atoms == total ? p.atoms : p.atoms * s.atoms / total;
         (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
       }
     }
@@ -406,7 +407,7 @@ bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
     for (const Change<N>& c : w->changes) {
       if (c.species != int(k) || c.up + c.down == 0) continue;
       if (c.same != 0 && c.element != kH && c.element != kO) return false;
-      const Rat f = c.up / (c.up + c.down);
+      const Rat f = c.down == 0 ? Rat(1) : c.up == 0 ? Rat(0) : c.up / (c.up + c.down);
       fits = fits && (!changing || f == share);
       share = f;
       changing = true;
@@ -416,8 +417,14 @@ bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts,
     if (!changing || !fits) return false;  // a spectator, or a mixed species
     Rat amount = Rat(w->amounts[k]);
     if (x.right) amount = -amount;
-    if (share != 0) ox.push_back({int(k), amount * share});
-    if (share != 1) red.push_back({int(k), amount * (Rat(1) - share)});
+    if (share == 1) {
+      ox.push_back({int(k), amount});
+    } else if (share == 0) {
+      red.push_back({int(k), amount});
+    } else {
+      ox.push_back({int(k), amount * share});
+      red.push_back({int(k), amount * (Rat(1) - share)});
+    }
   }
   // H^+ beside OH^- (a skeleton that neutralises too): no one medium.
   if (ox.empty() || red.empty() || (acid && base)) return false;
