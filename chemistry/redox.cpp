@@ -212,6 +212,7 @@ void AttributeChanges(int e, const ShareList<R>& shares, const Few<Pair<R>>& pai
       (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
     }
   }
+  if (a->changes.empty()) a->changes.reserve(8);
   for (const Change& c : changes) {
     a->changes.push_back({c.term, e, ToBig(c.up), ToBig(c.down), ToBig(c.same)});
   }
@@ -248,6 +249,7 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
       if (p.from == p.to) continue;
       changes = true;
       a->redox = true;
+      if (a->transfers.empty()) a->transfers.reserve(4);
       a->transfers.push_back({e, ToBig(p.from), ToBig(p.to), ToBig(p.atoms)});
       const bool up = p.to > p.from;
       const R change = (p.to - p.from) * p.atoms;

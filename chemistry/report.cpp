@@ -235,9 +235,9 @@ std::string EquationJson(const Completion& c, Language language) {
     notation::AppendAnswerJson(c.answer, text, &out);
     return out;
   }
-  RedoxAnalysis analysis;
   const bool analysed = Analysable(c.answer);
-  if (analysed) analysis = AnalyseRedox(c.answer.reading, c.answer.coefficients);
+  const RedoxAnalysis analysis =
+      analysed ? AnalyseRedox(c.answer.reading, c.answer.coefficients) : RedoxAnalysis{};
   const RedoxAnalysis* a = analysed ? &analysis : nullptr;
   AddChemistryLines(c, a, language, &text.explanation);
   const notation::JsonExtras extras = ChemistryFields(c, text, a);
@@ -248,9 +248,9 @@ std::string EquationJson(const Completion& c, Language language) {
 std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
   std::vector<std::string> lines = notation::Explanation(c.answer, language);
   if (c.strict) return lines;
-  RedoxAnalysis analysis;
   const bool analysed = Analysable(c.answer);
-  if (analysed) analysis = AnalyseRedox(c.answer.reading, c.answer.coefficients);
+  const RedoxAnalysis analysis =
+      analysed ? AnalyseRedox(c.answer.reading, c.answer.coefficients) : RedoxAnalysis{};
   AddChemistryLines(c, analysed ? &analysis : nullptr, language, &lines);
   return lines;
 }

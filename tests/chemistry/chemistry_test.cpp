@@ -10,6 +10,7 @@
 #include "chemistry/formula_info.h"
 #include "chemistry/oxidation.h"
 #include "chemistry/redox.h"
+#include "chemistry/small_rational.h"
 #include "notation/answer.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
@@ -220,6 +221,36 @@ TEST(Redox, StatesBeyondSixtyFourBitsStayExact) {
   EXPECT_EQ(StateText(r.electrons), "+6000000000000000008");
   EXPECT_EQ(r.lost, r.gained);
   EXPECT_EQ(Symbols(r.reduced), "Fe");
+}
+
+TEST(SmallRational, MachineWordsReadExactlyOrNotAtAll) {
+  // At and around the edges of 64 bits: a value fits only when it is exact.
+  const BigInt two64 = BigInt(1) << 64;
+  const BigInt cases[] = {
+      0,         1,     -1,     INT64_MAX,    -BigInt(INT64_MAX), INT64_MIN, INT64_MAX + BigInt(1),
+      two64 - 1, two64, -two64, two64 * 3 + 5};
+  for (const BigInt& v : cases) {
+    int64_t n = 0;
+    const bool fits = v <= INT64_MAX && v >= -BigInt(INT64_MAX);
+    EXPECT_EQ(ToInt64(v, &n), fits) << v;
+    if (fits) {
+      EXPECT_EQ(BigInt(n), v);
+    }
+    for (const BigInt& d : {BigInt(1), BigInt(3), BigInt(two64 + 1)}) {
+      const BigRational q(v, d);
+      SmallRational small;
+      const bool smallFits = ToSmall(q, &small);
+      EXPECT_EQ(smallFits, ToInt64(Numerator(q), &n) && ToInt64(Denominator(q), &n)) << q;
+      if (smallFits) {
+        EXPECT_EQ(ToBig(small), q);
+      }
+      for (const BigRational& other : {BigRational(0), BigRational(-7, 3), BigRational(two64, 3)}) {
+        EXPECT_EQ(Less(q, other), q < other) << q << " " << other;
+        EXPECT_EQ(Less(other, q), other < q) << q << " " << other;
+        EXPECT_EQ(Equal(q, other), q == other) << q << " " << other;
+      }
+    }
+  }
 }
 
 TEST(Redox, NotRedox) {
