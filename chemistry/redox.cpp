@@ -383,6 +383,29 @@ Balancings NullOf(const std::vector<std::vector<BigInt>>& rows, int columns, boo
   return NullSpaceBasis(c);
 }
 
+// The same for one row of two columns or two rows of three, directly: the
+// vector orthogonal to the rows (any scale: the caller reduces it), none
+// where the rows leave more than one direction.
+Balancings SmallNullOf(const std::vector<std::vector<BigInt>>& rows, bool* fits) {
+  for (const auto& row : rows) {
+    for (const BigInt& v : row) {
+      if (v > INT64_MAX / 4 || v < -(INT64_MAX / 4)) *fits = false;
+    }
+  }
+  std::vector<BigInt> l;
+  if (rows.size() == 1) {
+    l = {rows[0][1], -rows[0][0]};
+  } else {
+    const auto& a = rows[0];
+    const auto& b = rows[1];
+    l = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  }
+  for (const BigInt& x : l) {
+    if (x != 0) return {l};
+  }
+  return {};
+}
+
 }  // namespace
 
 bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
@@ -464,7 +487,7 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
     std::vector<std::vector<BigInt>> m;
     for (size_t k : pick) m.push_back(onBasis[k]);
     bool fits = true;
-    const Balancings lambda = NullOf(m, int(d), &fits);
+    const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
     if (fits && lambda.size() == 1) {
       std::vector<BigInt> v(n, 0);
       for (size_t i = 0; i < d; ++i) {
