@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "chemistry/elements.h"
+#include "chemistry/pairing.h"
 #include "chemistry/small_rational.h"
 #include "solver/decimal.h"
 
@@ -120,41 +121,6 @@ struct Big {
   static BigRational ToBigRational(const Rat& v) { return v; }
 };
 
-// Atoms of one element at one state in one species, times its amount.
-template <class N>
-struct Share {
-  int species;
-  typename N::Rat state, atoms;
-};
-
-// One element's atoms on one side: state and atoms, in increasing state.
-template <class N>
-using Side = std::vector<std::pair<typename N::Rat, typename N::Rat>>;
-
-template <class N>
-void AddTo(Side<N>* side, const typename N::Rat& state, const typename N::Rat& atoms) {
-  auto it = side->begin();
-  while (it != side->end() && it->first < state) ++it;
-  if (it != side->end() && it->first == state) {
-    it->second += atoms;
-  } else {
-    side->insert(it, {state, atoms});
-  }
-}
-
-template <class N>
-const typename N::Rat& AtomsAt(const Side<N>& side, const typename N::Rat& state) {
-  for (const auto& [s, atoms] : side) {
-    if (s == state) return atoms;
-  }
-  return side.front().second;  // not reached: every share's state is listed
-}
-
-template <class N>
-struct Pair {
-  typename N::Rat from, to, atoms;
-};
-
 // Atoms of one element in one species, by what the pairing does with them.
 template <class N>
 struct Change {
@@ -162,22 +128,6 @@ struct Change {
   int element;
   typename N::Rat up, down, same;
 };
-
-// Whether the carbon only changes molecules: every species with carbon is
-// organic (C and H, neutral) and the carbons' states add up to the same on
-// both sides.
-template <class N>
-bool OrganicRegrouping(const std::vector<Species>& sp, const std::vector<Share<N>>& shares) {
-  typename N::Rat left = 0, right = 0;
-  for (const Share<N>& s : shares) {
-    const Species& x = sp[size_t(s.species)];
-    bool hydrogen = false;
-    for (const ElementCount& a : x.atoms) hydrogen = hydrogen || Chemical(a.element) == kH;
-    if (!hydrogen || x.charge != 0) return false;
-    (x.right ? right : left) += s.state * s.atoms;
-  }
-  return left == right;
-}
 
 // A group's share of the equation: species and amount (left positive).
 template <class N>
@@ -208,9 +158,7 @@ template <class N>
 struct Workspace {
   std::vector<typename N::Int> amounts;
   std::vector<int> elements;
-  std::vector<Share<N>> shares;
-  Side<N> left, right, leftOpen, rightOpen;
-  std::vector<Pair<N>> pairs;
+  std::vector<pairing::Share<typename N::Rat>> shares;
   std::vector<Change<N>> changes;
   std::vector<Member<N>> ox, red;
   std::vector<std::pair<int, typename N::Int>> delta;
@@ -226,9 +174,7 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
   using Rat = typename N::Rat;
   const std::vector<typename N::Int>& amounts = w->amounts;
   std::vector<int>& elements = w->elements;
-  std::vector<Share<N>>& shares = w->shares;
-  Side<N>&left = w->left, &right = w->right, &leftOpen = w->leftOpen, &rightOpen = w->rightOpen;
-  std::vector<Pair<N>>& pairs = w->pairs;
+  std::vector<pairing::Share<Rat>>& shares = w->shares;
   std::vector<Change<N>>* changes = &w->changes;
   elements.clear();
   changes->clear();
@@ -238,65 +184,50 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
       if (std::find(elements.begin(), elements.end(), e) == elements.end()) elements.push_back(e);
     }
   }
+  const auto organic = [&sp](int k) {
+    const Species& x = sp[size_t(k)];
+    bool hydrogen = false;
+    for (const ElementCount& a : x.atoms) hydrogen = hydrogen || Chemical(a.element) == kH;
+    return hydrogen && x.charge == 0;
+  };
   for (const int e : elements) {
     shares.clear();
     for (size_t k = 0; k < sp.size(); ++k) {
       for (const ElementState& s : sp[k].states->entries) {
         if (Chemical(s.element) != e) continue;
+        const bool right = sp[k].right;
         if (s.split.empty()) {
           shares.push_back(
-              {int(k), N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
+              {e, int(k), right, N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
         } else {
           for (const auto& [state, atoms] : s.split) {
-            shares.push_back({int(k), N::Fraction(state), Rat(N::Whole(atoms)) * Rat(amounts[k])});
+            shares.push_back(
+                {e, int(k), right, N::Fraction(state), Rat(N::Whole(atoms)) * Rat(amounts[k])});
           }
         }
       }
     }
     // All at one state (most elements): nothing changes.
     bool oneState = true;
-    for (const Share<N>& x : shares) oneState = oneState && x.state == shares.front().state;
+    for (const auto& x : shares) oneState = oneState && x.state == shares.front().state;
     if (oneState) continue;
-    if (e == kC && OrganicRegrouping<N>(sp, shares)) continue;
-    left.clear();
-    right.clear();
-    for (const Share<N>& s : shares)
-      AddTo<N>(sp[size_t(s.species)].right ? &right : &left, s.state, s.atoms);
-    // The monotone pairing.
-    pairs.clear();
-    leftOpen = left;
-    rightOpen = right;
+    if (e == kC && pairing::OrganicRegrouping<Rat>(shares, organic)) continue;
+    pairing::Levels<Rat> left, right;
+    for (const auto& s : shares) pairing::AddLevel(s.right ? &right : &left, s.state, s.atoms);
+    const pairing::Pairs<Rat> pairs = pairing::PairLevels<Rat>(left, right);
     bool change = false;
-    for (auto l = leftOpen.begin(), r = rightOpen.begin();
-         l != leftOpen.end() && r != rightOpen.end();) {
-      const Rat n = l->second < r->second ? l->second : r->second;
-      if (n > 0) {
-        pairs.push_back({l->first, r->first, n});
-        change = change || l->first != r->first;
-      }
-      l->second -= n;
-      r->second -= n;
-      if (l->second == 0) ++l;
-      if (r->second == 0) ++r;
-    }
+    for (const auto& p : pairs) change = change || p.from != p.to;
     if (!change) continue;
-    for (const Share<N>& s : shares) {
-      const bool onRight = sp[size_t(s.species)].right;
-      const Rat& total = AtomsAt<N>(onRight ? right : left, s.state);
+    for (const auto& s : shares) {
       Change<N>* c = nullptr;
       for (Change<N>& x : *changes) {
-        if (x.species == s.species && x.element == e) c = &x;
+        if (x.species == s.owner && x.element == e) c = &x;
       }
       if (c == nullptr) {
-        changes->push_back({s.species, e, 0, 0, 0});
+        changes->push_back({s.owner, e, 0, 0, 0});
         c = &changes->back();
       }
-      for (const Pair<N>& p : pairs) {
-        if ((onRight ? p.to : p.from) != s.state) continue;
-        // One share holding all atoms at its state takes the whole pair.
-        const Rat part = s.atoms == total ? p.atoms : p.atoms * s.atoms / total;
-        (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
-      }
+      pairing::SplitShare(s, pairs, left, right, &c->up, &c->down, &c->same);
     }
   }
 }
