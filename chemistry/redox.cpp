@@ -6,6 +6,7 @@
 
 #include "chemistry/elements.h"
 #include "chemistry/half_reactions.h"
+#include "chemistry/pairing.h"
 #include "chemistry/small_rational.h"
 #include "notation/periodic_table.h"
 #include "solver/balancings.h"
@@ -50,15 +51,11 @@ SmallRational ExactWhole(const BigInt& v) {
 template <class T>
 using Few = boost::container::small_vector<T, 8>;
 
-// Atoms of one element at one state in one term.
-template <class R>
-struct Share {
-  int element;  // Chemical()
-  int term;
-  bool right;
-  R state;
-  R atoms;  // times the term's coefficient
-};
+using pairing::AddLevel;
+using pairing::Levels;
+using pairing::Pair;
+using pairing::Pairs;
+using pairing::Share;
 
 // Each term's atoms of each element at each state, the split of an average
 // metal state (Fe3O4) taken as its whole states, in order of the terms.
@@ -83,52 +80,6 @@ boost::container::small_vector<Share<R>, 24> AllShares(const Reading& r,
     }
   }
   return out;
-}
-
-// Atoms at each state, in increasing order of state.
-template <class R>
-using Levels = Few<std::pair<R, R>>;
-
-template <class R>
-void AddLevel(Levels<R>* levels, const R& state, const R& atoms) {
-  auto it = levels->begin();
-  while (it != levels->end() && it->first < state) ++it;
-  if (it != levels->end() && it->first == state) {
-    it->second += atoms;
-  } else {
-    levels->insert(it, {state, atoms});
-  }
-}
-
-template <class R>
-const R& AtomsAt(const Levels<R>& levels, const R& state) {
-  for (const auto& [s, atoms] : levels) {
-    if (s == state) return atoms;
-  }
-  return levels.front().second;  // not reached: every share's state is a level
-}
-
-// The monotone pairing of one element's reactant and product atoms: lowest
-// state with lowest state, so that no two pairs cross.
-template <class R>
-struct Pair {
-  R from, to, atoms;
-};
-
-template <class R>
-Few<Pair<R>> PairLevels(Levels<R> left, Levels<R> right) {
-  Few<Pair<R>> pairs;
-  auto l = left.begin();
-  auto r = right.begin();
-  while (l != left.end() && r != right.end()) {
-    const R n = std::min(l->second, r->second);
-    if (n > 0) pairs.push_back({l->first, r->first, n});
-    l->second -= n;
-    r->second -= n;
-    if (l->second == 0) ++l;
-    if (r->second == 0) ++r;
-  }
-  return pairs;
 }
 
 void AddOnce(std::vector<int>* list, int v) {
@@ -160,36 +111,16 @@ using ShareList = boost::container::small_vector<Share<R>, 8>;
 template <class R>
 bool WaterAmong(const Reading& r, const ShareList<R>& shares, const R& state) {
   for (const Share<R>& s : shares) {
-    const Term& t = r.terms[size_t(s.term)];
+    const Term& t = r.terms[size_t(s.owner)];
     if (!t.right && s.state == state && IsSpecies(r, t, 2, 1, 0)) return true;
   }
   return false;
 }
 
-// Whether the carbon only changes molecules: every term with carbon is
-// organic (C and H, its carbons given their average) and the carbons' states
-// add up to the same on both sides. The averages then differ only because
-// the chains are cut and joined (CH3COOH + C2H5OH = CH3COOC2H5 + H2O: 0 and
-// -2 against -1), which is no change of state.
-template <class R>
-bool OrganicRegrouping(const Reading& r, const ShareList<R>& shares) {
-  R left = 0, right = 0;
-  for (const Share<R>& s : shares) {
-    const Term& t = r.terms[size_t(s.term)];
-    bool hydrogen = false;
-    for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-      hydrogen = hydrogen || Chemical(r.atoms[i].element) == kH;
-    }
-    if (!hydrogen || t.charge != 0) return false;
-    (t.right ? right : left) += s.state * s.atoms;
-  }
-  return left == right;
-}
-
 // Each share of the element's atoms split by what its pairs do: a share of
 // atoms at one state takes its part of every pair from (or to) that state.
 template <class R>
-void AttributeChanges(int e, const ShareList<R>& shares, const Few<Pair<R>>& pairs,
+void AttributeChanges(int e, const ShareList<R>& shares, const Pairs<R>& pairs,
                       const Levels<R>& left, const Levels<R>& right, RedoxAnalysis* a) {
   struct Change {
     int term;
@@ -197,20 +128,15 @@ void AttributeChanges(int e, const ShareList<R>& shares, const Few<Pair<R>>& pai
   };
   Few<Change> changes;
   for (const Share<R>& s : shares) {
-    const R& total = AtomsAt(s.right ? right : left, s.state);
     Change* c = nullptr;
     for (Change& x : changes) {
-      if (x.term == s.term) c = &x;
+      if (x.term == s.owner) c = &x;
     }
     if (c == nullptr) {
-      changes.push_back({s.term, 0, 0, 0});
+      changes.push_back({s.owner, 0, 0, 0});
       c = &changes.back();
     }
-    for (const Pair<R>& p : pairs) {
-      if ((s.right ? p.to : p.from) != s.state) continue;
-      const R part = s.atoms == total ? p.atoms : p.atoms * s.atoms / total;
-      (p.to > p.from ? c->up : p.to < p.from ? c->down : c->same) += part;
-    }
+    pairing::SplitShare(s, pairs, left, right, &c->up, &c->down, &c->same);
   }
   if (a->changes.empty()) a->changes.reserve(8);
   for (const Change& c : changes) {
@@ -233,6 +159,15 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
       if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
     }
   }
+  // A term with hydrogen and no charge: its carbons may only regroup.
+  const auto organic = [&r](int t) {
+    const Term& term = r.terms[size_t(t)];
+    bool hydrogen = false;
+    for (uint32_t i = term.atomsBegin; i < term.atomsEnd; ++i) {
+      hydrogen = hydrogen || Chemical(r.atoms[i].element) == kH;
+    }
+    return hydrogen && term.charge == 0;
+  };
   ShareList<R> shares;
   for (int e : order) {
     shares.clear();
@@ -240,10 +175,10 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
       if (s.element == e) shares.push_back(s);
     }
     if (shares.empty()) continue;
-    if (e == kC && OrganicRegrouping(r, shares)) continue;
+    if (e == kC && pairing::OrganicRegrouping<R>(shares, organic)) continue;
     Levels<R> left, right;
     for (const Share<R>& s : shares) AddLevel(s.right ? &right : &left, s.state, s.atoms);
-    const Few<Pair<R>> pairs = PairLevels<R>(left, right);
+    const Pairs<R> pairs = pairing::PairLevels<R>(left, right);
     bool changes = false;
     for (const Pair<R>& p : pairs) {
       if (p.from == p.to) continue;
@@ -257,11 +192,11 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
       AddOnce(up ? &a->oxidised : &a->reduced, e);
       const bool fromWater = !up && e == kH && WaterAmong(r, shares, p.from);
       for (const Share<R>& s : shares) {
-        if (fromWater && !s.right && IsHydroxide(r, r.terms[size_t(s.term)])) continue;
+        if (fromWater && !s.right && IsHydroxide(r, r.terms[size_t(s.owner)])) continue;
         if (!s.right && s.state == p.from) {
-          AddOnce(up ? &a->reducingAgents : &a->oxidisingAgents, s.term);
+          AddOnce(up ? &a->reducingAgents : &a->oxidisingAgents, s.owner);
         } else if (s.right && s.state == p.to) {
-          AddOnce(up ? &a->oxidationProducts : &a->reductionProducts, s.term);
+          AddOnce(up ? &a->oxidationProducts : &a->reductionProducts, s.owner);
         }
       }
     }
@@ -277,7 +212,7 @@ std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
                                   std::map<BigRational, BigRational> right) {
   Levels<BigRational> l(left.begin(), left.end()), r(right.begin(), right.end());
   std::vector<StatePair> out;
-  for (const Pair<BigRational>& p : PairLevels<BigRational>(std::move(l), std::move(r))) {
+  for (const Pair<BigRational>& p : pairing::PairLevels<BigRational>(std::move(l), std::move(r))) {
     out.push_back({p.from, p.to, p.atoms});
   }
   return out;
