@@ -28,7 +28,7 @@ struct PatternAtom {
 
 // A polyatomic ion or ligand: its atoms as usually written, and its charge.
 struct Ion {
-  PatternAtom atoms[4];
+  PatternAtom atoms[5];
   int size;
   int charge;
   bool substring;  // also recognised unbracketed inside a longer formula
@@ -36,7 +36,7 @@ struct Ion {
 
 // Longest first, so that HSO4 is found before SO4.
 constexpr Ion kIons[] = {
-    {{{kC, 1}, {kH, 3}, {kC, 1}, {kO, 2}}, 3, -1, true},  // CH3COO (written CH3COO)
+    {{{kC, 1}, {kH, 3}, {kC, 1}, {kO, 1}, {kO, 1}}, 5, -1, true},  // CH3COO, as written
     {{{kH, 2}, {kP, 1}, {kO, 4}}, 3, -1, true},
     {{{kH, 1}, {kP, 1}, {kO, 4}}, 3, -2, true},
     {{{kH, 1}, {kS, 1}, {kO, 4}}, 3, -1, true},
@@ -85,6 +85,18 @@ const Ion* GroupIon(const Unit& group) {
     if (MatchesAt(group.inner, 0, ion)) return &ion;
   }
   return nullptr;
+}
+
+// Whether units other than the n from `at` on hold carbon.
+bool CarbonOutside(const std::vector<Unit>& units, size_t at, size_t n) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (i >= at && i < at + n) continue;
+    const Unit& u = units[i];
+    if (u.element < 0 ? CarbonOutside(u.inner, u.inner.size(), 0) : Chemical(u.element) == kC) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
@@ -174,8 +186,11 @@ class StateSolver {
       for (const Ion& ion : kIons) {
         if (whole || !ion.substring) continue;
         if (organic) {
+          // In a molecule with carbon elsewhere (CH3COOC2H5) the carbons
+          // keep their average; the acetate of a salt or of the acid is an
+          // ion of its own.
           const bool ammonium = ion.charge > 0;
-          const bool acetate = ion.size == 4;
+          const bool acetate = ion.size == 5 && !CarbonOutside(units, i, size_t(ion.size));
           if (!ammonium && !acetate) continue;
         }
         if (MatchesAt(units, i, ion)) {
