@@ -7,7 +7,8 @@
 namespace varnex::chemistry {
 namespace {
 
-// A decimal text ("35.5", "15.999") as a whole number of ten-thousandths.
+// A decimal text of the mass tables ("35.5", "15.999"; at most four places)
+// as a whole number of ten-thousandths.
 constexpr int64_t kScale = 10000;
 int64_t TenThousandths(std::string_view text) {
   int64_t whole = 0, scale = kScale;
@@ -23,19 +24,9 @@ int64_t TenThousandths(std::string_view text) {
   return whole * scale;
 }
 
-// A decimal text ("35.5", "15.999") as an exact fraction.
+// The same as an exact fraction.
 BigRational FromDecimal(std::string_view text) {
-  BigInt whole = 0, scale = 1;
-  bool fraction = false;
-  for (char ch : text) {
-    if (ch == '.') {
-      fraction = true;
-      continue;
-    }
-    whole = whole * 10 + (ch - '0');
-    if (fraction) scale *= 10;
-  }
-  return BigRational(whole, scale);
+  return BigRational(BigInt(TenThousandths(text)), BigInt(kScale));
 }
 
 std::string_view Trim(std::string_view s) {
