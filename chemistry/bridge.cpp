@@ -41,7 +41,7 @@ std::string BridgeJson(const notation::Answer& answer) {
   if (answer.code != 0 || !r.ok() || answer.coefficients.size() != r.terms.size()) {
     return j.dump();
   }
-  const RedoxAnalysis a = AnalyseRedox(r, answer.coefficients);
+  const RedoxAnalysis a = AnalyseTransfers(r, answer.coefficients);
   if (!a.redox) return j.dump();
   // Oxidations first: the brackets above the equation, then those below.
   std::vector<Transfer> transfers = a.transfers;

@@ -182,9 +182,9 @@ Completion Complete(std::string_view skeleton, Medium medium) {
     }
     if (bestChanges == SIZE_MAX) {
       const notation::Answer& b = best.answer;
-      bestChanges = AnalyseRedox(b.reading, b.coefficients).transfers.size();
+      bestChanges = AnalyseTransfers(b.reading, b.coefficients).transfers.size();
     }
-    const size_t changes = AnalyseRedox(cr, c.answer.coefficients).transfers.size();
+    const size_t changes = AnalyseTransfers(cr, c.answer.coefficients).transfers.size();
     if (changes < bestChanges || (changes == bestChanges && added < bestAdded)) {
       bestChanges = changes;
       bestAdded = added;
