@@ -214,8 +214,9 @@ TEST(Redox, StatesBeyondSixtyFourBitsStayExact) {
   EXPECT_EQ(s.entries.front().split[0], (std::pair<BigRational, BigInt>{2, 1}));
   EXPECT_EQ(s.entries.front().split[1],
             (std::pair<BigRational, BigInt>{3, BigInt("2000000000000000002")}));
-  const notation::Answer a =
-      notation::BalanceNotation(std::string(formula) + " + CO = Fe + CO2", false);
+  // The answer reads from the text: it stays alive beside it.
+  const std::string equation = std::string(formula) + " + CO = Fe + CO2";
+  const notation::Answer a = notation::BalanceNotation(equation, false);
   ASSERT_EQ(a.code, 0);
   const RedoxAnalysis r = Analyse(a);
   EXPECT_EQ(StateText(r.electrons), "+6000000000000000008");
