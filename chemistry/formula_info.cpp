@@ -36,6 +36,17 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Digits of a number times 10^places, written with the decimal point and
+// without trailing zeros ("35450", 3 gives "35.45").
+std::string WithPoint(std::string s, int places) {
+  if (places == 0) return s;
+  while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
+  s.insert(s.end() - places, '.');
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
 }  // namespace
 
 std::optional<BigRational> TextbookMass(int element) {
@@ -61,13 +72,7 @@ std::string MassText(const BigRational& mass) {
     if (power % small.denominator() == 0 && digits <= INT64_MAX) {
       char buffer[24];
       const int n = WriteDecimal(int64_t(digits), buffer);
-      std::string s(buffer, size_t(n));
-      if (places == 0) return s;
-      while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
-      s.insert(s.end() - places, '.');
-      while (s.back() == '0') s.pop_back();
-      if (s.back() == '.') s.pop_back();
-      return s;
+      return WithPoint(std::string(buffer, size_t(n)), places);
     }
   }
   BigRational m = mass;
@@ -79,13 +84,7 @@ std::string MassText(const BigRational& mass) {
   // Not a finite decimal within 8 places: rounded to 8.
   BigInt digits = Numerator(m) / Denominator(m);
   if (Denominator(m) != 1 && 2 * (Numerator(m) % Denominator(m)) >= Denominator(m)) digits += 1;
-  std::string s = Decimal(digits);
-  if (places == 0) return s;
-  while (s.size() <= size_t(places)) s.insert(s.begin(), '0');
-  s.insert(s.end() - places, '.');
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
+  return WithPoint(Decimal(digits), places);
 }
 
 FormulaInfo DescribeFormula(std::string_view formula) {
