@@ -1,8 +1,9 @@
 // varnex-cli's line path in process: the corpus (bench/corpus.txt, comments
 // dropped) read from memory by cli::Run in each output mode, its lines
 // written to a stream that drops them, against the engine alone on the same
-// equations. "line" is the time per line; what a mode adds on top of the
-// engine is its line time less Engine's. The Ordinary runs leave out the
+// equations. "line" is the time per line, on one thread; what a mode adds on
+// top of the engine is its line time less Engine's. ParallelJson answers the
+// lines on every processor and counts wall time. The Ordinary runs leave out the
 // corpus's last section, the equations with several independent balancings,
 // whose exact smallest and determined answers are work of their own.
 //
@@ -69,12 +70,14 @@ void Engine(benchmark::State& state, bool ordinary) {
 BENCHMARK_CAPTURE(Engine, All, false);
 BENCHMARK_CAPTURE(Engine, Ordinary, true);
 
-void Cli(benchmark::State& state, varnex::cli::Format format, bool strict, bool ordinary) {
+void Cli(benchmark::State& state, varnex::cli::Format format, bool strict, bool ordinary,
+         int jobs = 1) {
   std::string input;
   for (const std::string& line : Corpus(ordinary)) input += line + '\n';
   varnex::cli::Options options;
   options.format = format;
   options.strict = strict;
+  options.jobs = jobs;
   Discard sink;
   std::ostream out(&sink);
   std::ostream err(&sink);
@@ -92,6 +95,8 @@ BENCHMARK_CAPTURE(Cli, OrdinaryStrictPlain, varnex::cli::Format::kPlain, true, t
 BENCHMARK_CAPTURE(Cli, OrdinaryStrictJson, varnex::cli::Format::kJson, true, true);
 BENCHMARK_CAPTURE(Cli, OrdinaryPlain, varnex::cli::Format::kPlain, false, true);
 BENCHMARK_CAPTURE(Cli, OrdinaryJson, varnex::cli::Format::kJson, false, true);
+// The lines answered on every processor: wall time per line.
+BENCHMARK_CAPTURE(Cli, ParallelJson, varnex::cli::Format::kJson, false, false, 0)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,16 @@
 #include "cli/run.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <streambuf>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "chemistry/formula_info.h"
 #include "chemistry/masses.h"
@@ -66,24 +76,30 @@ void Warn(std::string_view equation, const notation::Answer& answer, Language la
   out.flush();
   const bool zh = language == Language::kChinese;
   const std::string shown = notation::Printable(equation);
+  // Each warning goes out in one piece: standard error is not buffered.
+  std::string text;
   if (family) {
-    err << "varnex-cli: " << shown << ": "
-        << (zh ? "有" + std::to_string(answer.dimension) +
+    text += "varnex-cli: " + shown + ": ";
+    text += zh ? "有" + std::to_string(answer.dimension) +
                      "组独立的配平，答案是其中之一（--explain 列出它们）"
                : std::to_string(answer.dimension) +
-                     " independent balancings; the answer is one of them (--explain lists them)")
-        << '\n';
+                     " independent balancings; the answer is one of them (--explain lists them)";
+    text += '\n';
   }
-  if (!ambiguous) return;
-  const char* separator = zh ? ": 把" : ": read ";
-  err << "varnex-cli: " << shown;
-  for (const notation::Term& t : answer.reading.terms) {
-    if (!t.ambiguous) continue;
-    err << separator << notation::Printable(answer.reading.TermText(t)) << (zh ? "读作" : " as ")
-        << notation::DisplayTerm(answer.reading, t);
-    separator = zh ? "，把" : ", ";
+  if (ambiguous) {
+    const char* separator = zh ? ": 把" : ": read ";
+    text += "varnex-cli: " + shown;
+    for (const notation::Term& t : answer.reading.terms) {
+      if (!t.ambiguous) continue;
+      text += separator;
+      text += notation::Printable(answer.reading.TermText(t));
+      text += zh ? "读作" : " as ";
+      text += notation::DisplayTerm(answer.reading, t);
+      separator = zh ? "，把" : ", ";
+    }
+    text += '\n';
   }
-  err << '\n';
+  err << text;
 }
 
 void EmitSteps(const notation::Answer& answer, const Options& options, std::ostream& out);
@@ -97,7 +113,7 @@ chemistry::MassReport MassesOf(const notation::Answer& answer, const Options& op
       hasGiven ? &given : nullptr);
 }
 void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
-               std::ostream& err);
+               std::ostream& out, std::ostream& err);
 
 // Balances one equation and writes its line; Run decides when lines are
 // flushed. Returns false when it was rejected.
@@ -138,7 +154,7 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
   }
   if (!options.strict) Warn(equation, answer, options.language, out, err);
   if (!options.strict && options.format == Format::kPlain && answer.code == 0) {
-    WarnTyped(equation, answer, options, err);
+    WarnTyped(equation, answer, options, out, err);
   }
   return answer.code == 0;
 }
@@ -179,7 +195,7 @@ void EmitSteps(const notation::Answer& answer, const Options& options, std::ostr
 // Says on standard error that the coefficients typed into an equation were
 // wrong, since the plain answer replaces them without a word.
 void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
-               std::ostream& err) {
+               std::ostream& out, std::ostream& err) {
   bool typed = false;
   if (answer.reading.ok()) {
     for (const notation::Term& t : answer.reading.terms) typed = typed || t.hasCoefficient;
@@ -191,9 +207,13 @@ void WarnTyped(std::string_view equation, const notation::Answer& answer, const 
     return;
   }
   const bool en = options.language == Language::kEnglish;
-  err << "varnex-cli: " << equation
-      << (en ? ": the typed coefficients are wrong: " : "：所写的系数有误：")
-      << chemistry::VerdictText(check, answer, options.language) << '\n';
+  out.flush();  // the warning follows its answer where both go to one file
+  std::string text = "varnex-cli: ";
+  text += equation;
+  text += en ? ": the typed coefficients are wrong: " : "：所写的系数有误：";
+  text += chemistry::VerdictText(check, answer, options.language);
+  text += '\n';
+  err << text;  // in one piece: standard error is not buffered
 }
 
 // One line of a worksheet: the verdict on its typed coefficients.
@@ -251,6 +271,196 @@ bool FlushIfIdle(std::istream& in, std::ostream& out) {
   return bool(out);
 }
 
+// One line of standard input answered: passed through, or its formula or
+// equation. Returns false when it was rejected.
+bool AnswerLine(std::string_view line, const Options& options, std::ostream& out,
+                std::ostream& err) {
+  std::string converted;
+  if (!options.strict) {
+    if (const std::string_view text = AsUtf8(line, &converted); PassesThrough(text)) {
+      EmitPassedThrough(text, options, out);
+      return true;
+    }
+  }
+  return options.formula ? EmitFormula(line, options, out) : Emit(line, options, out, err);
+}
+
+// A stream buffer that appends what is written to a string, which can be
+// changed between writes.
+class StringSink : public std::streambuf {
+ public:
+  void Target(std::string* text) { m_text = text; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    m_text->append(s, size_t(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) m_text->push_back(char(c));
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string* m_text = nullptr;
+};
+
+// The lines of standard input that are ready, answered as one block. With a
+// few lines, each is answered and written straight away; with more, threads
+// take lines in turn, each line's output and warnings are kept apart, and
+// then written in input order, every warning after its own answer. The
+// threads and the storage last from block to block, and so do the tables
+// each thread keeps of the formulas it has seen.
+class Batch {
+ public:
+  explicit Batch(const Options& options)
+      : m_options(options),
+        m_threads(options.jobs > 0 ? options.jobs
+                                   : int(std::max(1u, std::thread::hardware_concurrency()))) {}
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  ~Batch() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& helper : m_helpers) helper.join();
+  }
+
+  // Reads one line, waiting for it if need be, then the lines that follow
+  // without waiting, up to a block. False at the end of the input.
+  bool Read(std::istream& in) {
+    m_count = 0;
+    do {
+      if (m_count == m_lines.size()) m_lines.emplace_back();
+      if (!ReadLine(in, m_lines[m_count])) break;
+      ++m_count;
+    } while (m_count < kBlock && in.rdbuf()->in_avail() > 0);
+    return m_count > 0;
+  }
+
+  // Answers the lines read; false when one was rejected.
+  bool Answer(std::ostream& out, std::ostream& err) {
+    if (m_threads < 2 || m_count < kFewest) {
+      bool balanced = true;
+      for (size_t i = 0; i < m_count && out; ++i) {
+        balanced &= AnswerLine(m_lines[i], m_options, out, err);
+      }
+      return balanced;
+    }
+    if (m_helpers.empty() && !StartHelpers()) {
+      m_threads = 1;
+      return Answer(out, err);
+    }
+    if (m_slots.size() < m_count) m_slots.resize(m_count);
+    m_next = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      m_busy = int(m_helpers.size());
+      ++m_round;
+    }
+    m_wake.notify_all();
+    Work(&m_failures[0]);
+    {
+      std::unique_lock lock(m_mutex);
+      m_done.wait(lock, [this] { return m_busy == 0; });
+    }
+    for (std::exception_ptr& failure : m_failures) {
+      if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+    }
+    bool balanced = true;
+    for (size_t i = 0; i < m_count && out; ++i) {
+      const Slot& slot = m_slots[i];
+      out.write(slot.out.data(), std::streamsize(slot.out.size()));
+      if (!slot.err.empty()) {
+        out.flush();
+        err.write(slot.err.data(), std::streamsize(slot.err.size()));
+      }
+      balanced &= slot.balanced;
+    }
+    return balanced;
+  }
+
+ private:
+  // The most lines read before answering, the fewest answered on several
+  // threads, and the lines a thread takes at a time.
+  static constexpr size_t kBlock = 1024;
+  static constexpr size_t kFewest = 16;
+  static constexpr size_t kChunk = 4;
+
+  struct Slot {
+    std::string out, err;
+    bool balanced = true;
+  };
+
+  // Starts the helper threads, as many as the system gives; false when it
+  // gives none.
+  bool StartHelpers() {
+    m_failures.resize(size_t(m_threads));
+    try {
+      for (int t = 1; t < m_threads; ++t) m_helpers.emplace_back([this, t] { Help(t); });
+    } catch (const std::system_error&) {
+    }
+    return !m_helpers.empty();
+  }
+
+  // A helper thread: answers lines of each block until told to stop.
+  void Help(int index) {
+    uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+        if (m_stop) return;
+        seen = m_round;
+      }
+      Work(&m_failures[size_t(index)]);
+      {
+        std::lock_guard lock(m_mutex);
+        --m_busy;
+      }
+      m_done.notify_one();
+    }
+  }
+
+  // Answers chunks of lines until none is left.
+  void Work(std::exception_ptr* failure) {
+    try {
+      StringSink outSink, errSink;
+      std::ostream out(&outSink), err(&errSink);
+      for (size_t first; (first = m_next.fetch_add(kChunk)) < m_count;) {
+        for (size_t i = first; i < std::min(first + kChunk, m_count); ++i) {
+          Slot& slot = m_slots[i];
+          slot.out.clear();
+          slot.err.clear();
+          outSink.Target(&slot.out);
+          errSink.Target(&slot.err);
+          slot.balanced = AnswerLine(m_lines[i], m_options, out, err);
+        }
+      }
+    } catch (...) {
+      *failure = std::current_exception();
+      m_next = m_count;  // the other threads stop at their next chunk
+    }
+  }
+
+  const Options& m_options;
+  int m_threads;
+  std::vector<std::string> m_lines;
+  size_t m_count = 0;
+  std::vector<Slot> m_slots;
+  std::atomic<size_t> m_next = 0;
+
+  std::vector<std::thread> m_helpers;
+  std::vector<std::exception_ptr> m_failures;
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_done;
+  uint64_t m_round = 0;
+  int m_busy = 0;
+  bool m_stop = false;
+};
+
 // Worksheet mode: comments and blank lines kept, a verdict for every other
 // line, then the summary. 0 when every line is correct, 1 when one is not,
 // 2 when one cannot be read.
@@ -288,27 +498,17 @@ int RunCheck(const Options& options, std::istream& in, std::ostream& out, std::o
   return unreadable ? kExitUsage : correct == total ? kExitBalanced : kExitRejected;
 }
 
-}  // namespace
-
-int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (options.check) return RunCheck(options, in, out, err);
-
+// Answers every equation of the options or of standard input.
+int RunAnswers(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
   bool allBalanced = true;
   if (ReadsStandardInput(options)) {
-    std::string line;
-    std::string converted;
     // Lines are flushed whenever the input has no more lines ready: a person
     // at a terminal, or a program that waits for each answer, sees it before
     // the next line is read, and a file in costs one write per buffer of
-    // answers rather than one per line.
-    while (FlushIfIdle(in, out) && ReadLine(in, line)) {
-      if (!options.strict && PassesThrough(AsUtf8(line, &converted))) {
-        EmitPassedThrough(AsUtf8(line, &converted), options, out);
-        continue;
-      }
-      allBalanced &=
-          options.formula ? EmitFormula(line, options, out) : Emit(line, options, out, err);
-    }
+    // answers rather than one per line. The lines already waiting are read as
+    // one block, which several threads answer together.
+    Batch batch(options);
+    while (FlushIfIdle(in, out) && batch.Read(in)) allBalanced &= batch.Answer(out, err);
     if (in.bad()) {
       err << "varnex-cli: cannot read standard input\n";
       return kExitUsage;
@@ -329,6 +529,63 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   return allBalanced ? kExitBalanced : kExitRejected;
+}
+
+// Collects the output and hands it to the stream underneath a large block at
+// a time, and whenever it is flushed. A file stream writes any piece of 1 KB
+// or more straight through, which would cost a JSON line of that size a
+// system call of its own.
+class BlockBuffer : public std::streambuf {
+ public:
+  explicit BlockBuffer(std::ostream& to) : m_to(to), m_block(kSize) {
+    setp(m_block.data(), m_block.data() + m_block.size());
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = char(c);
+    pbump(1);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n > epptr() - pptr()) {
+      if (!Drain()) return 0;
+      if (n >= epptr() - pptr()) {
+        m_to.write(s, n);
+        return m_to ? n : 0;
+      }
+    }
+    std::memcpy(pptr(), s, size_t(n));
+    pbump(int(n));
+    return n;
+  }
+  int sync() override { return Drain() && m_to.flush() ? 0 : -1; }
+
+ private:
+  static constexpr size_t kSize = 64 * 1024;
+
+  // Hands on what is collected; false when the stream underneath failed.
+  bool Drain() {
+    if (pptr() > pbase()) m_to.write(pbase(), pptr() - pbase());
+    setp(m_block.data(), m_block.data() + m_block.size());
+    return bool(m_to);
+  }
+
+  std::ostream& m_to;
+  std::vector<char> m_block;
+};
+
+}  // namespace
+
+int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  BlockBuffer block(out);
+  std::ostream buffered(&block);
+  const int status =
+      options.check ? RunCheck(options, in, buffered, err) : RunAnswers(options, in, buffered, err);
+  buffered.flush();  // what was answered before a read error
+  return status;
 }
 
 }  // namespace varnex::cli

@@ -43,14 +43,18 @@ struct Options {
   std::string given;
   // The IUPAC standard atomic weights instead of the textbook's rounded ones.
   bool iupac = false;
+  // Threads that answer the lines of standard input already waiting to be
+  // read; 0 means one per processor. The output keeps the input's order.
+  int jobs = 0;
 };
 
 // Balances every equation of options, or else every line of in, and writes one
-// line per equation to out, in input order, flushed line by line; diagnostics
+// line per equation to out, in input order; diagnostics
 // and, in textbook notation, warnings (several independent balancings, a
 // bare sign read by its rule) go to err. In textbook notation an empty line
 // or a line starting with "#" of standard input is passed through. Returns
-// the exit status.
+// the exit status. Answers are flushed whenever the input has no more lines
+// ready; the lines already waiting are answered on options.jobs threads.
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace varnex::cli
