@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <streambuf>
@@ -537,8 +538,9 @@ int RunAnswers(const Options& options, std::istream& in, std::ostream& out, std:
 // system call of its own.
 class BlockBuffer : public std::streambuf {
  public:
-  explicit BlockBuffer(std::ostream& to) : m_to(to), m_block(kSize) {
-    setp(m_block.data(), m_block.data() + m_block.size());
+  explicit BlockBuffer(std::ostream& to)
+      : m_to(to), m_block(std::make_unique_for_overwrite<char[]>(kSize)) {
+    setp(m_block.get(), m_block.get() + kSize);
   }
 
  protected:
@@ -569,12 +571,12 @@ class BlockBuffer : public std::streambuf {
   // Hands on what is collected; false when the stream underneath failed.
   bool Drain() {
     if (pptr() > pbase()) m_to.write(pbase(), pptr() - pbase());
-    setp(m_block.data(), m_block.data() + m_block.size());
+    setp(m_block.get(), m_block.get() + kSize);
     return bool(m_to);
   }
 
   std::ostream& m_to;
-  std::vector<char> m_block;
+  std::unique_ptr<char[]> m_block;
 };
 
 }  // namespace
