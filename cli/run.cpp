@@ -47,6 +47,10 @@ bool PassesThrough(std::string_view line) {
 
 bool IsUtf8(std::string_view text) {
   for (uint32_t p = 0; p < text.size();) {
+    if (static_cast<unsigned char>(text[p]) < 0x80) {  // most lines are ASCII
+      ++p;
+      continue;
+    }
     const notation::Glyph g = notation::DecodeGlyph(text, p);
     if (g.kind == notation::GlyphKind::kBad) return false;
     p = g.end;
