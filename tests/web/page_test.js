@@ -349,20 +349,21 @@ describe('the page', () => {
 
   // Figures, not limits: the first answer after opening the page from disk
   // with an equation in the address (each step of the loading, median of
-  // several loads, from the page's own performance marks), and each later
-  // answer with the page laid out again.
+  // seven loads, from the page's own performance marks, with the browser's
+  // first contentful paint beside them), and each later answer with the page
+  // laid out again.
   it('reports when its answers are shown', async (t) => {
     const steps = ['varnex-script', 'varnex-decoded', 'varnex-compiled', 'varnex-instantiated',
                    'varnex-ready', 'varnex-first-balanced', 'varnex-first-answer',
-                   'varnex-first-paint'];
+                   'varnex-first-paint', 'first-contentful-paint'];
     const loads = [];
     let page, context;
-    for (let load = 0; load < 5; ++load) {
+    for (let load = 0; load < 7; ++load) {
       if (context) await context.close();
       ({ page, context } = await openPage('#' + encodeURIComponent('KMnO4+HCl=KCl+MnCl2+Cl2+H2O')));
       await page.waitForFunction(() => performance.getEntriesByName('varnex-first-paint').length);
       loads.push(await page.evaluate((names) => names.map(
-        (name) => performance.getEntriesByName(name)[0].startTime), steps));
+        (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN), steps));
     }
     const middle = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
     const loading = steps.map((name, i) =>
