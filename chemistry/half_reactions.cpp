@@ -54,7 +54,7 @@ struct Species {
   int64_t charge = 0;
   bool right = false;
   std::span<const ElementCount> atoms;
-  const TermStates* states = nullptr;
+  const KnownStates* states = nullptr;
 
   bool Is(int hydrogen, int oxygen, int64_t c) const {
     return IsSpecies(atoms, charge, hydrogen, oxygen, c);
@@ -98,13 +98,17 @@ struct Small {
     if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
     return out;
   }
-  static Rat Fraction(const BigRational& v) {
-    SmallRational out;
-    if (!ToSmall(v, &out)) SmallRational::MarkOverflow();
-    return out;
-  }
   static BigInt ToBigInt(const Int& v) { return v.numerator(); }
   static BigRational ToBigRational(const Rat& v) { return ToBig(v); }
+  // A species' atoms of element e at each state, times amount, as shares of owner k.
+  template <class Shares>
+  static void AddShares(const KnownStates& known, int k, bool right, int e, const Int& amount,
+                        Shares* out) {
+    if (!known.small) SmallRational::MarkOverflow();
+    for (const SmallAtoms& s : known.atoms) {
+      if (s.element == e) out->push_back({e, k, right, s.state, Rat(s.atoms) * amount});
+    }
+  }
 };
 
 struct Big {
@@ -116,9 +120,22 @@ struct Big {
   static Int Div(const Int& a, const Int& b) { return a / b; }  // exact
   static Int Lcm(const Int& a, const Int& b) { return boost::multiprecision::lcm(a, b); }
   static Int Whole(const BigInt& v) { return v; }
-  static Rat Fraction(const BigRational& v) { return v; }
   static BigInt ToBigInt(const Int& v) { return v; }
   static BigRational ToBigRational(const Rat& v) { return v; }
+  template <class Shares>
+  static void AddShares(const KnownStates& known, int k, bool right, int e, const Int& amount,
+                        Shares* out) {
+    for (const ElementState& s : known.states.entries) {
+      if (Chemical(s.element) != e) continue;
+      if (s.split.empty()) {
+        out->push_back({e, k, right, s.state, Rat(s.atoms) * Rat(amount)});
+      } else {
+        for (const auto& [state, atoms] : s.split) {
+          out->push_back({e, k, right, state, Rat(atoms) * Rat(amount)});
+        }
+      }
+    }
+  }
 };
 
 // Atoms of one element in one species, by what the pairing does with them.
@@ -179,8 +196,8 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
   elements.clear();
   changes->clear();
   for (const Species& x : sp) {
-    for (const ElementState& s : x.states->entries) {
-      const int e = Chemical(s.element);
+    for (const SmallAtoms& s : x.states->atoms) {
+      const int e = s.element;
       if (std::find(elements.begin(), elements.end(), e) == elements.end()) elements.push_back(e);
     }
   }
@@ -193,19 +210,7 @@ void PairChanges(const std::vector<Species>& sp, Workspace<N>* w) {
   for (const int e : elements) {
     shares.clear();
     for (size_t k = 0; k < sp.size(); ++k) {
-      for (const ElementState& s : sp[k].states->entries) {
-        if (Chemical(s.element) != e) continue;
-        const bool right = sp[k].right;
-        if (s.split.empty()) {
-          shares.push_back(
-              {e, int(k), right, N::Fraction(s.state), Rat(N::Whole(s.atoms)) * Rat(amounts[k])});
-        } else {
-          for (const auto& [state, atoms] : s.split) {
-            shares.push_back(
-                {e, int(k), right, N::Fraction(state), Rat(N::Whole(atoms)) * Rat(amounts[k])});
-          }
-        }
-      }
+      N::AddShares(*sp[k].states, int(k), sp[k].right, e, amounts[k], &shares);
     }
     // All at one state (most elements): nothing changes.
     bool oneState = true;
@@ -387,7 +392,7 @@ HalfWork Export(const Work<N>& w) {
 struct IonInfo {
   bool ok = false;
   std::vector<ElementCount> atoms;
-  TermStates states;
+  StatesHandle states;
 };
 
 const IonInfo& Ion(const IonicPart& part) {
@@ -403,7 +408,7 @@ const IonInfo& Ion(const IonicPart& part) {
         r.Formula(r.terms[0]) == part.formula && r.terms[0].charge == part.charge) {
       const Term& t = r.terms[0];
       it->second.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
-      it->second.states = OxidationStates(r, t);
+      it->second.states = KnownOxidationStates(r, t);
       it->second.ok = true;
     }
   }
@@ -500,7 +505,7 @@ class Planner {
   }
 
  private:
-  void AddTerm(const Reading& reading, size_t t, const TermStates* states, bool right) {
+  void AddTerm(const Reading& reading, size_t t, const KnownStates* states, bool right) {
     const Term& term = reading.terms[t];
     m_species.push_back(
         {reading.Formula(term), term.charge, right,
@@ -518,7 +523,7 @@ class Planner {
     if (!m_molecular) {
       for (const IonicEntry& e : m_entries) {
         const size_t t = size_t(e.term);
-        AddTerm(r, t, &a.states[t], r.terms[t].right);
+        AddTerm(r, t, &a.states.Known(t), r.terms[t].right);
         m_amounts.push_back(abs(e.amount));
       }
       return true;
@@ -538,13 +543,13 @@ class Planner {
     if (direct) {
       for (const IonicEntry* e : m_order) {
         if (e->part.ion < 0) {
-          AddTerm(r, size_t(e->term), &a.states[size_t(e->term)], e->amount < 0);
+          AddTerm(r, size_t(e->term), &a.states.Known(size_t(e->term)), e->amount < 0);
           continue;
         }
         const IonInfo& ion = Ion(e->part);
         if (!ion.ok) return false;
         m_species.push_back(
-            {e->part.formula, e->part.charge, e->amount < 0, ion.atoms, &ion.states});
+            {e->part.formula, e->part.charge, e->amount < 0, ion.atoms, ion.states.get()});
       }
       return true;
     }
@@ -562,10 +567,10 @@ class Planner {
     m_netStates.clear();
     for (const Term& t : m_net.terms) {
       if (t.electron) return false;
-      m_netStates.push_back(OxidationStates(m_net, t));
+      m_netStates.push_back(KnownOxidationStates(m_net, t));
     }
     for (size_t t = 0; t < m_net.terms.size(); ++t) {
-      AddTerm(m_net, t, &m_netStates[t], m_net.terms[t].right);
+      AddTerm(m_net, t, m_netStates[t].get(), m_net.terms[t].right);
     }
     return true;
   }
@@ -577,7 +582,7 @@ class Planner {
   std::vector<BigInt> m_amounts;
   std::string m_text;  // the net reading's, where it is read again
   Reading m_net;
-  std::vector<TermStates> m_netStates;
+  std::vector<StatesHandle> m_netStates;
   bool m_halves = false, m_fast = true;
   Workspace<Small> m_small;
   Workspace<Big> m_big;

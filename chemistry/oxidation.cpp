@@ -543,23 +543,24 @@ TermStates PartStates(const Part& part, int64_t charge) {
 // The states of the formulas met lately, by formula, charge and counts as
 // read: a line asks for the same term more than once (the analysis, the
 // half-reactions, the determined balancing) and lines keep using the same
-// species (H2O, O2, H^+). Bounded: emptied when full.
+// species (H2O, O2, H^+). Bounded: emptied when full (analyses still holding
+// an entry keep it alive).
 class StateMemo {
  public:
-  const TermStates* Find(const notation::Reading& r, const notation::Term& t, uint64_t hash) {
+  const StatesHandle* Find(const notation::Reading& r, const notation::Term& t, uint64_t hash) {
     const auto it = m_entries.find(hash);
     if (it == m_entries.end() || !Same(it->second, r, t)) return nullptr;
     return &it->second.states;
   }
 
   void Keep(const notation::Reading& r, const notation::Term& t, uint64_t hash,
-            const TermStates& states) {
+            StatesHandle states) {
     if (m_entries.size() >= kCapacity) m_entries.clear();
     Entry& e = m_entries[hash];
     e.formula.assign(r.Formula(t));
     e.charge = t.charge;
     e.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
-    e.states = states;
+    e.states = std::move(states);
   }
 
   static uint64_t Hash(const notation::Reading& r, const notation::Term& t) {
@@ -584,7 +585,7 @@ class StateMemo {
     std::string formula;
     int64_t charge = 0;
     Few<notation::ElementCount, 6> atoms;
-    TermStates states;
+    StatesHandle states;
   };
 
   static bool Same(const Entry& e, const notation::Reading& r, const notation::Term& t) {
@@ -626,16 +627,62 @@ TermStates WorkOutStates(const notation::Reading& reading, const notation::Term&
   return out;
 }
 
+// The states with their JSON text and machine-word atoms.
+StatesHandle MakeKnown(TermStates states) {
+  auto known = std::make_shared<KnownStates>();
+  known->states = std::move(states);
+  AppendStatesJson(known->states, &known->json);
+  bool small = true;
+  auto add = [&](int element, const BigRational& state, const BigInt& atoms) {
+    SmallAtoms a{Chemical(element), 0, 0};
+    small = small && ToSmall(state, &a.state) && ToInt64(atoms, &a.atoms);
+    known->atoms.push_back(a);
+  };
+  for (const ElementState& s : known->states.entries) {
+    if (s.split.empty()) {
+      add(s.element, s.state, s.atoms);
+    } else {
+      for (const auto& [state, atoms] : s.split) add(s.element, state, atoms);
+    }
+  }
+  known->small = small;
+  return known;
+}
+
 }  // namespace
+
+StatesHandle KnownOxidationStates(const notation::Reading& reading, const notation::Term& term) {
+  if (term.electron) {
+    // No states, shared without a count.
+    static const KnownStates kNone{{}, "[]", true, {}};
+    return StatesHandle(StatesHandle(), &kNone);
+  }
+  thread_local StateMemo memo;
+  const uint64_t hash = StateMemo::Hash(reading, term);
+  if (const StatesHandle* known = memo.Find(reading, term, hash)) return *known;
+  StatesHandle out = MakeKnown(WorkOutStates(reading, term));
+  memo.Keep(reading, term, hash, out);
+  return out;
+}
 
 TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term) {
   if (term.electron) return {};
-  thread_local StateMemo memo;
-  const uint64_t hash = StateMemo::Hash(reading, term);
-  if (const TermStates* known = memo.Find(reading, term, hash)) return *known;
-  TermStates out = WorkOutStates(reading, term);
-  memo.Keep(reading, term, hash, out);
-  return out;
+  return KnownOxidationStates(reading, term)->states;
+}
+
+void AppendStatesJson(const TermStates& states, std::string* out) {
+  // Element symbols and state texts are plain ASCII: quoted as they are.
+  out->push_back('[');
+  for (size_t i = 0; i < states.entries.size(); ++i) {
+    const ElementState& s = states.entries[i];
+    if (i > 0) out->push_back(',');
+    out->append("{\"element\":\"");
+    out->append(notation::ElementSymbol(s.element));
+    out->append("\",\"state\":\"");
+    AppendStateText(s.state, out);
+    out->append("\"}");
+  }
+  out->push_back(']');
 }
 
 void AppendStateText(const BigRational& state, std::string* out) {

@@ -15,10 +15,14 @@
 // never floating point.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chemistry/small_rational.h"
 #include "notation/reading.h"
 #include "solver/exact_number.h"
 
@@ -47,9 +51,50 @@ struct TermStates {
 // The states of one term of a reading (not for electrons: empty).
 TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term);
 
+// Atoms of one element at one whole or average state, per formula unit, in
+// machine words.
+struct SmallAtoms {
+  int element;  // Chemical(): D and T as H
+  SmallRational state;
+  int64_t atoms;
+};
+
+// The states of one term as a per-thread memo keeps them, shared and never
+// changed once made: the states; their JSON array as answers write it
+// ([{"element":"Mn","state":"+7"}, ...]); and, where every state and count
+// fits in 64 bits (small), the atoms at each state in machine words, in the
+// order of the entries, an average's split taken as its whole states.
+struct KnownStates {
+  TermStates states;
+  std::string json;
+  bool small = false;
+  boost::container::small_vector<SmallAtoms, 6> atoms;
+};
+using StatesHandle = std::shared_ptr<const KnownStates>;
+
+// OxidationStates with the rest of KnownStates, without copying them.
+StatesHandle KnownOxidationStates(const notation::Reading& reading, const notation::Term& term);
+
+// The states of each term of an equation, as the memo keeps them.
+class TermStatesList {
+ public:
+  size_t size() const { return m_terms.size(); }
+  bool empty() const { return m_terms.empty(); }
+  const TermStates& operator[](size_t i) const { return m_terms[i]->states; }
+  const KnownStates& Known(size_t i) const { return *m_terms[i]; }
+  void clear() { m_terms.clear(); }
+  void reserve(size_t n) { m_terms.reserve(n); }
+  void push_back(StatesHandle states) { m_terms.push_back(std::move(states)); }
+
+ private:
+  std::vector<StatesHandle> m_terms;
+};
+
 // A state as written in answers: "+7", "-2", "0", "+8/3", "-1/2".
 std::string StateText(const BigRational& state);
 // The same appended to *out.
 void AppendStateText(const BigRational& state, std::string* out);
+// A term's states as a JSON array: [{"element":"Mn","state":"+7"}, ...].
+void AppendStatesJson(const TermStates& states, std::string* out);
 
 }  // namespace varnex::chemistry

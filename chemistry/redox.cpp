@@ -18,35 +18,6 @@ namespace {
 using notation::Reading;
 using notation::Term;
 
-// The pairing works in R: SmallRational for ordinary equations, BigRational
-// where 64 bits do not suffice (SmallRational then marks the overflow and the
-// caller starts again in BigRational).
-template <class R>
-R Exact(const BigRational& v);
-template <>
-BigRational Exact(const BigRational& v) {
-  return v;
-}
-template <>
-SmallRational Exact(const BigRational& v) {
-  SmallRational out;
-  if (!ToSmall(v, &out)) SmallRational::MarkOverflow();
-  return out;
-}
-
-template <class R>
-R ExactWhole(const BigInt& v);
-template <>
-BigRational ExactWhole(const BigInt& v) {
-  return BigRational(v);
-}
-template <>
-SmallRational ExactWhole(const BigInt& v) {
-  int64_t out = 0;
-  if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
-  return SmallRational(out);
-}
-
 // A handful of entries, kept without allocating.
 template <class T>
 using Few = boost::container::small_vector<T, 8>;
@@ -57,29 +28,50 @@ using pairing::Pair;
 using pairing::Pairs;
 using pairing::Share;
 
-// Each term's atoms of each element at each state, the split of an average
-// metal state (Fe3O4) taken as its whole states, in order of the terms.
+// Every term's atoms of each element at each state, times its coefficient.
 template <class R>
-boost::container::small_vector<Share<R>, 24> AllShares(const Reading& r,
-                                                       const std::vector<TermStates>& states,
-                                                       const std::vector<BigInt>& coefficients) {
-  boost::container::small_vector<Share<R>, 24> out;
+using AllShares = boost::container::small_vector<Share<R>, 24>;
+// One element's.
+template <class R>
+using ShareList = boost::container::small_vector<Share<R>, 8>;
+
+// The shares in machine words, in order of the terms (an average metal state,
+// as Fe3O4's, split into its whole states); false where some state, count or
+// coefficient does not fit (a product that does not marks the overflow).
+bool SmallShares(const Reading& r, const TermStatesList& states,
+                 const std::vector<BigInt>& coefficients, AllShares<SmallRational>* out) {
   for (size_t t = 0; t < states.size(); ++t) {
     if (coefficients[t] == 0) continue;
-    const R c = ExactWhole<R>(coefficients[t]);
+    const KnownStates& known = states.Known(t);
+    int64_t c = 0;
+    if (!known.small || !ToInt64(coefficients[t], &c)) return false;
+    const bool right = r.terms[t].right;
+    for (const SmallAtoms& s : known.atoms) {
+      out->push_back(
+          {s.element, int(t), right, s.state, SmallRational(s.atoms) * SmallRational(c)});
+    }
+  }
+  return true;
+}
+
+// The same in arbitrary precision.
+void BigShares(const Reading& r, const TermStatesList& states,
+               const std::vector<BigInt>& coefficients, AllShares<BigRational>* out) {
+  for (size_t t = 0; t < states.size(); ++t) {
+    if (coefficients[t] == 0) continue;
+    const BigRational c(coefficients[t]);
     const bool right = r.terms[t].right;
     for (const ElementState& s : states[t].entries) {
       const int e = Chemical(s.element);
       if (s.split.empty()) {
-        out.push_back({e, int(t), right, Exact<R>(s.state), ExactWhole<R>(s.atoms) * c});
+        out->push_back({e, int(t), right, s.state, BigRational(s.atoms) * c});
       } else {
         for (const auto& [state, atoms] : s.split) {
-          out.push_back({e, int(t), right, Exact<R>(state), ExactWhole<R>(atoms) * c});
+          out->push_back({e, int(t), right, state, BigRational(atoms) * c});
         }
       }
     }
   }
-  return out;
 }
 
 void AddOnce(std::vector<int>* list, int v) {
@@ -102,9 +94,6 @@ bool IsHydroxide(const Reading& r, const Term& t) {
   return h > 0 && h == o;
 }
 
-template <class R>
-using ShareList = boost::container::small_vector<Share<R>, 8>;
-
 // Whether water is a reactant holding hydrogen at `state`. Then hydrogen that
 // is reduced comes from the water, as textbooks have it, not from a hydroxide
 // beside it (2Al + 2NaOH + 2H2O = 2NaAlO2 + 3H2: the oxidising agent is H2O).
@@ -117,48 +106,14 @@ bool WaterAmong(const Reading& r, const ShareList<R>& shares, const R& state) {
   return false;
 }
 
-// Each share of the element's atoms split by what its pairs do: a share of
-// atoms at one state takes its part of every pair from (or to) that state.
+// Pairs each element's atoms across the arrow (elements in order of first
+// appearance in the equation): the transfers, electrons lost and gained,
+// elements, agents and products.
 template <class R>
-void AttributeChanges(int e, const ShareList<R>& shares, const Pairs<R>& pairs,
-                      const Levels<R>& left, const Levels<R>& right, RedoxAnalysis* a) {
-  struct Change {
-    int term;
-    R up, down, same;
-  };
-  Few<Change> changes;
-  for (const Share<R>& s : shares) {
-    Change* c = nullptr;
-    for (Change& x : changes) {
-      if (x.term == s.owner) c = &x;
-    }
-    if (c == nullptr) {
-      changes.push_back({s.owner, 0, 0, 0});
-      c = &changes.back();
-    }
-    pairing::SplitShare(s, pairs, left, right, &c->up, &c->down, &c->same);
-  }
-  if (a->changes.empty()) a->changes.reserve(8);
-  for (const Change& c : changes) {
-    a->changes.push_back({c.term, e, ToBig(c.up), ToBig(c.down), ToBig(c.same)});
-  }
-}
-
-// Pairs each element's atoms across the arrow (the states of a->states):
-// the transfers, electrons lost and gained, elements, agents and products,
-// and what each term's atoms of a changing element do.
-template <class R>
-void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
-  const auto all = AllShares<R>(r, a->states, coefficients);
-  R lost = 0, gained = 0;
-  // Elements in order of first appearance in the equation.
-  Few<int> order;
-  for (const TermStates& s : a->states) {
-    for (const ElementState& e : s.entries) {
-      const int c = Chemical(e.element);
-      if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
-    }
-  }
+void PairAcross(const Reading& r, const AllShares<R>& all, const Few<int>& order, RedoxAnalysis* a,
+                R* lost, R* gained) {
+  *lost = 0;
+  *gained = 0;
   // A term with hydrogen and no charge: its carbons may only regroup.
   const auto organic = [&r](int t) {
     const Term& term = r.terms[size_t(t)];
@@ -171,24 +126,26 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
   ShareList<R> shares;
   for (int e : order) {
     shares.clear();
+    bool oneState = true;
     for (const Share<R>& s : all) {
-      if (s.element == e) shares.push_back(s);
+      if (s.element != e) continue;
+      oneState = oneState && (shares.empty() || s.state == shares.front().state);
+      shares.push_back(s);
     }
-    if (shares.empty()) continue;
+    // All at one state (most elements): nothing changes.
+    if (oneState) continue;
     if (e == kC && pairing::OrganicRegrouping<R>(shares, organic)) continue;
     Levels<R> left, right;
     for (const Share<R>& s : shares) AddLevel(s.right ? &right : &left, s.state, s.atoms);
     const Pairs<R> pairs = pairing::PairLevels<R>(left, right);
-    bool changes = false;
     for (const Pair<R>& p : pairs) {
       if (p.from == p.to) continue;
-      changes = true;
       a->redox = true;
       if (a->transfers.empty()) a->transfers.reserve(4);
       a->transfers.push_back({e, ToBig(p.from), ToBig(p.to), ToBig(p.atoms)});
       const bool up = p.to > p.from;
       const R change = (p.to - p.from) * p.atoms;
-      (up ? lost : gained) += up ? change : R(-change);
+      (up ? *lost : *gained) += up ? change : R(-change);
       AddOnce(up ? &a->oxidised : &a->reduced, e);
       const bool fromWater = !up && e == kH && WaterAmong(r, shares, p.from);
       for (const Share<R>& s : shares) {
@@ -200,10 +157,17 @@ void PairAcross(const Reading& r, const std::vector<BigInt>& coefficients, Redox
         }
       }
     }
-    if (changes) AttributeChanges(e, shares, pairs, left, right, a);
   }
-  a->lost = ToBig(lost);
-  a->gained = ToBig(gained);
+}
+
+// What the pairing fills in, emptied.
+void ClearPairing(RedoxAnalysis* a) {
+  a->redox = false;
+  a->transfers.clear();
+  for (std::vector<int>* v : {&a->oxidised, &a->reduced, &a->oxidisingAgents, &a->reducingAgents,
+                              &a->oxidationProducts, &a->reductionProducts}) {
+    v->clear();
+  }
 }
 
 }  // namespace
@@ -218,43 +182,74 @@ std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
   return out;
 }
 
-RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients) {
-  RedoxAnalysis a;
-  a.states.reserve(r.terms.size());
+void AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
+  ClearPairing(a);
+  a->decided = true;
+  a->halves.clear();
+  a->ionic.clear();
+  a->states.clear();
+  a->states.reserve(r.terms.size());
   bool electronTerms = false;
+  // Elements in order of first appearance in the equation.
+  Few<int> order;
   for (const Term& t : r.terms) {
-    a.states.push_back(OxidationStates(r, t));
-    a.decided = a.decided && a.states.back().decided;
+    a->states.push_back(KnownOxidationStates(r, t));
+    const KnownStates& known = a->states.Known(a->states.size() - 1);
+    a->decided = a->decided && known.states.decided;
     electronTerms = electronTerms || t.electron;
-  }
-  SmallRational::Reset();
-  PairAcross<SmallRational>(r, coefficients, &a);
-  if (SmallRational::Overflowed()) {  // again, in arbitrary precision
-    a.redox = false;
-    a.transfers.clear();
-    a.changes.clear();
-    for (std::vector<int>* v : {&a.oxidised, &a.reduced, &a.oxidisingAgents, &a.reducingAgents,
-                                &a.oxidationProducts, &a.reductionProducts}) {
-      v->clear();
+    for (const SmallAtoms& s : known.atoms) {
+      if (std::find(order.begin(), order.end(), s.element) == order.end()) {
+        order.push_back(s.element);
+      }
     }
-    PairAcross<BigRational>(r, coefficients, &a);
+  }
+  bool paired = false;
+  {
+    SmallRational::Reset();
+    AllShares<SmallRational> all;
+    SmallRational lost, gained;
+    if (SmallShares(r, a->states, coefficients, &all)) {
+      PairAcross<SmallRational>(r, all, order, a, &lost, &gained);
+      paired = !SmallRational::Overflowed();
+    }
+    if (paired) {
+      a->lost = ToBig(lost);
+      a->gained = ToBig(gained);
+    } else {
+      ClearPairing(a);
+    }
+  }
+  if (!paired) {  // again, in arbitrary precision
+    AllShares<BigRational> all;
+    BigShares(r, a->states, coefficients, &all);
+    PairAcross<BigRational>(r, all, order, a, &a->lost, &a->gained);
   }
   for (std::vector<int>* v :
-       {&a.oxidisingAgents, &a.reducingAgents, &a.oxidationProducts, &a.reductionProducts}) {
+       {&a->oxidisingAgents, &a->reducingAgents, &a->oxidationProducts, &a->reductionProducts}) {
     std::sort(v->begin(), v->end());
   }
   if (electronTerms) {
-    a.electrons = Less(a.lost, a.gained) ? a.gained : a.lost;
+    a->electrons = Less(a->lost, a->gained) ? a->gained : a->lost;
   } else {
-    a.electrons = a.lost;
-    a.decided = a.decided && Equal(a.lost, a.gained);
+    a->electrons = a->lost;
+    a->decided = a->decided && Equal(a->lost, a->gained);
   }
+}
+
+void AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
+  AnalyseTransfers(r, coefficients, a);
+  if (a->redox) FindHalfReactions(r, coefficients, a);
+}
+
+RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients) {
+  RedoxAnalysis a;
+  AnalyseTransfers(r, coefficients, &a);
   return a;
 }
 
 RedoxAnalysis AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients) {
-  RedoxAnalysis a = AnalyseTransfers(r, coefficients);
-  if (a.redox) FindHalfReactions(r, coefficients, &a);
+  RedoxAnalysis a;
+  AnalyseRedox(r, coefficients, &a);
   return a;
 }
 

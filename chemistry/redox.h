@@ -27,14 +27,6 @@ struct Transfer {
   BigRational atoms;
 };
 
-// Atoms of one element in one term, by what the pairing does with them:
-// rise, fall or keep their state (times the term's coefficient).
-struct AtomChange {
-  int term = 0;
-  int element = 0;
-  BigRational up, down, same;
-};
-
 // One half-reaction, balanced in atoms and charge, in smallest whole numbers;
 // text like "MnO4^- + 8H^+ + 5e^- = Mn^2+ + 4H2O". multiplier: the factor
 // that adds it into the equation as balanced (into its net ionic equation
@@ -61,14 +53,13 @@ struct RedoxAnalysis {
   std::vector<int> oxidationProducts;
   std::vector<int> reductionProducts;
   std::vector<Transfer> transfers;  // the changes only
-  std::vector<AtomChange> changes;  // per term and element of a changing element
   // Two half-reactions (oxidation first), or none where the species do not
   // fall cleanly into an oxidation and a reduction group.
   std::vector<HalfReaction> halves;
   // The net ionic equation the half-reactions add up to, where it differs
   // from the equation (a molecular equation written as ions); else empty.
   std::string ionic;
-  std::vector<TermStates> states;  // per term
+  TermStatesList states;  // per term
 };
 
 // Atoms of one element paired from a reactant state to a product state.
@@ -90,6 +81,13 @@ RedoxAnalysis AnalyseRedox(const notation::Reading& reading,
 // The same without the half-reactions.
 RedoxAnalysis AnalyseTransfers(const notation::Reading& reading,
                                const std::vector<BigInt>& coefficients);
+
+// Both into *analysis, in place of what it held, reusing the storage of its
+// lists (for callers answering line after line).
+void AnalyseRedox(const notation::Reading& reading, const std::vector<BigInt>& coefficients,
+                  RedoxAnalysis* analysis);
+void AnalyseTransfers(const notation::Reading& reading, const std::vector<BigInt>& coefficients,
+                      RedoxAnalysis* analysis);
 
 // Within a family of balancings (several independent ones), the member chemistry
 // decides: the one whose pairing has the fewest distinct changes of state

@@ -1,5 +1,7 @@
 #include "chemistry/report.h"
 
+#include <memory>
+
 #include "chemistry/elements.h"
 #include "chemistry/small_rational.h"
 #include "notation/json_answer.h"
@@ -41,21 +43,6 @@ void AppendField(std::string_view name, std::string* out) {
   out->push_back('"');
   out->append(name);
   out->append("\":", 2);
-}
-
-// Element symbols and state texts are plain ASCII: quoted as they are.
-void AppendStates(const TermStates& states, std::string* out) {
-  out->push_back('[');
-  for (size_t i = 0; i < states.entries.size(); ++i) {
-    const ElementState& s = states.entries[i];
-    if (i > 0) out->push_back(',');
-    out->append("{\"element\":\"");
-    out->append(notation::ElementSymbol(s.element));
-    out->append("\",\"state\":\"");
-    AppendStateText(s.state, out);
-    out->append("\"}");
-  }
-  out->push_back(']');
 }
 
 // A fraction without its sign where positive: "5", "5/2", "-1/3".
@@ -114,24 +101,26 @@ bool Analysable(const notation::Answer& a) {
 namespace {
 
 // The fields the chemistry adds to the notation's JSON object, from one
-// analysis.
-notation::JsonExtras ChemistryFields(const Completion& c, const notation::AnswerText& text,
-                                     const RedoxAnalysis* analysis) {
-  notation::JsonExtras extras;
+// analysis, into *extras (its strings reused).
+void ChemistryFields(const Completion& c, const notation::AnswerText& text,
+                     const RedoxAnalysis* analysis, notation::JsonExtras* extras) {
   const notation::Reading& r = c.answer.reading;
-  std::string& tail = extras.tail;
+  std::string& tail = extras->tail;
+  tail.clear();
+  extras->equation = {};
   if (r.ok() && text.terms.size() == r.terms.size()) {
-    extras.terms.resize(r.terms.size());
+    extras->terms.resize(r.terms.size());
     for (size_t i = 0; i < r.terms.size(); ++i) {
-      std::string& out = extras.terms[i];
-      const TermStates own = analysis ? TermStates{} : OxidationStates(r, r.terms[i]);
-      const TermStates& states = analysis ? analysis->states[i] : own;
-      out.reserve(64 + 40 * states.entries.size());
-      out = "\"oxidation_states\":";
-      AppendStates(states, &out);
-      if (!states.decided) out += ",\"oxidation_states_decided\":false";
+      std::string& out = extras->terms[i];
+      const StatesHandle own = analysis ? nullptr : KnownOxidationStates(r, r.terms[i]);
+      const KnownStates& known = analysis ? analysis->states.Known(i) : *own;
+      out.assign("\"oxidation_states\":");
+      out += known.json;
+      if (!known.states.decided) out += ",\"oxidation_states_decided\":false";
       if (i < c.added.size() && c.added[i]) out += ",\"added\":true";
     }
+  } else {
+    extras->terms.clear();
   }
   AppendField("redox", &tail);
   if (analysis == nullptr || !analysis->redox) {
@@ -192,7 +181,7 @@ notation::JsonExtras ChemistryFields(const Completion& c, const notation::Answer
     tail += analysis->decided ? "true}" : "false}";
   }
   if (c.medium != Medium::kNone) {
-    extras.equation = c.skeleton;
+    extras->equation = c.skeleton;
     AppendField("medium", &tail);
     tail += c.medium == Medium::kAcid   ? "\"acid\""
             : c.medium == Medium::kBase ? "\"base\""
@@ -202,14 +191,14 @@ notation::JsonExtras ChemistryFields(const Completion& c, const notation::Answer
     AppendField("determined_by_redox", &tail);
     tail += "true";
   }
-  return extras;
 }
 
 // The lines that explain the redox of an analysed answer: states of the
 // changing elements, agents, products, electrons, half-reactions; for an
 // equation that does not balance but would in acid or base, the completion.
-std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis,
-                                    Language language);
+// Appended to *lines.
+void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, Language language,
+                std::vector<std::string>* lines);
 
 // The explanation lines after the notation's own, from one analysis.
 void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Language language,
@@ -220,10 +209,39 @@ void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Langu
     }
     if (!c.completed) return;
   }
-  for (std::string& line : RedoxLines(c.answer, analysis, language)) {
-    lines->push_back(std::move(line));
-  }
+  RedoxLines(c.answer, analysis, language, lines);
 }
+
+// The analysis and JSON fields of one answer, kept per thread from one line
+// to the next so that their lists keep their storage; a nested use (none
+// today) gets its own.
+struct Workspace {
+  RedoxAnalysis analysis;
+  notation::JsonExtras extras;
+  bool busy = false;
+};
+
+class BorrowedWorkspace {
+ public:
+  BorrowedWorkspace() {
+    thread_local Workspace shared;
+    if (shared.busy) {
+      m_own = std::make_unique<Workspace>();
+      m_workspace = m_own.get();
+    } else {
+      m_workspace = &shared;
+    }
+    m_workspace->busy = true;
+  }
+  ~BorrowedWorkspace() { m_workspace->busy = false; }
+  BorrowedWorkspace(const BorrowedWorkspace&) = delete;
+  BorrowedWorkspace& operator=(const BorrowedWorkspace&) = delete;
+  Workspace* operator->() const { return m_workspace; }
+
+ private:
+  std::unique_ptr<Workspace> m_own;
+  Workspace* m_workspace = nullptr;
+};
 
 }  // namespace
 
@@ -236,12 +254,12 @@ std::string EquationJson(const Completion& c, Language language) {
     return out;
   }
   const bool analysed = Analysable(c.answer);
-  const RedoxAnalysis analysis =
-      analysed ? AnalyseRedox(c.answer.reading, c.answer.coefficients) : RedoxAnalysis{};
-  const RedoxAnalysis* a = analysed ? &analysis : nullptr;
+  const BorrowedWorkspace w;
+  if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
+  const RedoxAnalysis* a = analysed ? &w->analysis : nullptr;
   AddChemistryLines(c, a, language, &text.explanation);
-  const notation::JsonExtras extras = ChemistryFields(c, text, a);
-  notation::AppendAnswerJson(c.answer, text, &out, &extras);
+  ChemistryFields(c, text, a, &w->extras);
+  notation::AppendAnswerJson(c.answer, text, &out, &w->extras);
   return out;
 }
 
@@ -249,9 +267,9 @@ std::vector<std::string> EquationExplanation(const Completion& c, Language langu
   std::vector<std::string> lines = notation::Explanation(c.answer, language);
   if (c.strict) return lines;
   const bool analysed = Analysable(c.answer);
-  const RedoxAnalysis analysis =
-      analysed ? AnalyseRedox(c.answer.reading, c.answer.coefficients) : RedoxAnalysis{};
-  AddChemistryLines(c, analysed ? &analysis : nullptr, language, &lines);
+  const BorrowedWorkspace w;
+  if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
+  AddChemistryLines(c, analysed ? &w->analysis : nullptr, language, &lines);
   return lines;
 }
 
@@ -261,13 +279,13 @@ std::string BalanceJson(std::string_view equation, Language language, bool stric
 
 namespace {
 
-std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis,
-                                    Language language) {
-  std::vector<std::string> lines;
+void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, Language language,
+                std::vector<std::string>* out) {
+  std::vector<std::string>& lines = *out;
   const bool en = English(language);
   const notation::Reading& r = answer.reading;
   if (analysis == nullptr) {
-    if (answer.code == 0 || !r.ok() || answer.strict) return lines;
+    if (answer.code == 0 || !r.ok() || answer.strict) return;
     // Not balanced as typed: would it balance in acid or base?
     bool charged = false;
     for (const notation::Term& t : r.terms) charged = charged || t.charge != 0;
@@ -281,13 +299,13 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
                                                            : "在碱性溶液中可以配平：")) +
                       c.answer.result);
     }
-    return lines;
+    return;
   }
   const RedoxAnalysis& a = *analysis;
   if (!a.redox) {
     lines.push_back(en ? "Not a redox reaction: no element changes its oxidation state."
                        : "不是氧化还原反应：没有元素的化合价发生变化。");
-    return lines;
+    return;
   }
   const char* sep = en ? ", " : "、";
   // Each line: its opening, a list, the middle, a list.
@@ -305,7 +323,7 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
   auto terms = [&r, sep](const std::vector<int>& list) {
     return [&r, sep, &list](std::string* out) { AppendTerms(r, list, sep, out); };
   };
-  lines.reserve(8);
+  lines.reserve(lines.size() + 8);
   if (en) {
     line("Oxidised: ", changes(true), "; reduced: ", changes(false));
     line("Oxidising agent: ", terms(a.oxidisingAgents),
@@ -334,7 +352,7 @@ std::vector<std::string> RedoxLines(const notation::Answer& answer, const RedoxA
                        : "部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
                          "化合价），只保证总和等于电荷。");
   }
-  return lines;
+  return;
 }
 
 }  // namespace
@@ -399,7 +417,7 @@ std::string FormulaJson(const FormulaInfo& info, Language language) {
   AppendField("charge", &out);
   out += std::to_string(info.charge);
   AppendField("oxidation_states", &out);
-  AppendStates(info.states, &out);
+  AppendStatesJson(info.states, &out);
   if (!info.states.decided) {
     AppendField("oxidation_states_decided", &out);
     out += "false";

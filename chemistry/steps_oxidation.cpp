@@ -30,7 +30,7 @@ struct Level {
 };
 
 std::vector<Level> Levels(const Reading& r, const std::vector<BigInt>& c,
-                          const std::vector<TermStates>& states) {
+                          const TermStatesList& states) {
   std::vector<Level> levels;
   auto find = [&](int e, bool right, const BigRational& s) -> Level& {
     for (Level& l : levels) {
