@@ -19,8 +19,10 @@ class Parser {
   explicit Parser(std::string_view text) : m_text(text) {}
 
   bool Parse(std::vector<Part>* parts) {
+    parts->reserve(2);
     while (true) {
       Part part;
+      part.units.reserve(6);
       SkipSpaces();
       if (!parts->empty()) {
         if (Peek().kind == G::kDigit && !Number(&part.multiplier)) return false;

@@ -210,15 +210,17 @@ int WorkOutIons(const Reading& r, const Term& t, IonicPart ions[3]) {
 class IonMemo {
  public:
   int Find(const Reading& r, const Term& t, IonicPart ions[3]) {
-    Key(r, t);
-    const auto it = m_entries.find(m_key);
-    if (it == m_entries.end() || !Same(it->second, r, t)) {
+    const bool concentrated = t.state == notation::State::kConcentrated;
+    const uint64_t hash = Hash(r, t, concentrated);
+    auto it = m_entries.find(hash);
+    if (it == m_entries.end() || !Same(it->second, r, t, concentrated)) {
       if (m_entries.size() >= kCapacity) m_entries.clear();
       Entry e;
       e.n = WorkOutIons(r, t, e.ions);
+      e.formula.assign(r.Formula(t));
+      e.concentrated = concentrated;
       e.atoms.assign(r.atoms.begin() + t.atomsBegin, r.atoms.begin() + t.atomsEnd);
-      m_entries.insert_or_assign(m_key, std::move(e));
-      return Find(r, t, ions);
+      it = m_entries.insert_or_assign(hash, std::move(e)).first;
     }
     for (int k = 0; k < it->second.n; ++k) ions[k] = it->second.ions[k];
     return it->second.n;
@@ -230,14 +232,23 @@ class IonMemo {
   struct Entry {
     int n = 0;
     IonicPart ions[3];
+    std::string formula;
+    bool concentrated = false;
     std::vector<notation::ElementCount> atoms;
   };
 
-  void Key(const Reading& r, const Term& t) {
-    m_key.assign(r.Formula(t));
-    m_key.push_back(t.state == notation::State::kConcentrated ? '!' : ' ');
+  static uint64_t Hash(const Reading& r, const Term& t, bool concentrated) {
+    uint64_t h = 14695981039346656037u;  // FNV-1a
+    for (char c : r.Formula(t)) {
+      h ^= uint8_t(c);
+      h *= 1099511628211u;
+    }
+    h ^= concentrated ? 1 : 2;
+    h *= 1099511628211u;
+    return h;
   }
-  static bool Same(const Entry& e, const Reading& r, const Term& t) {
+  static bool Same(const Entry& e, const Reading& r, const Term& t, bool concentrated) {
+    if (e.concentrated != concentrated || e.formula != r.Formula(t)) return false;
     if (e.atoms.size() != t.atomsEnd - t.atomsBegin) return false;
     for (size_t k = 0; k < e.atoms.size(); ++k) {
       const notation::ElementCount& a = r.atoms[t.atomsBegin + k];
@@ -246,8 +257,7 @@ class IonMemo {
     return true;
   }
 
-  std::string m_key;
-  std::unordered_map<std::string, Entry> m_entries;
+  std::unordered_map<uint64_t, Entry> m_entries;
 };
 
 // The ions of a term written as ions in solution; 0 when it is not.

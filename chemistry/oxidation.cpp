@@ -184,7 +184,8 @@ class StateSolver {
       // An ion written without brackets, inside a longer run of atoms.
       const Ion* found = nullptr;
       for (const Ion& ion : kIons) {
-        if (whole || !ion.substring) continue;
+        if (whole) break;
+        if (!ion.substring || !MatchesAt(units, i, ion)) continue;
         if (organic) {
           // In a molecule with carbon elsewhere (CH3COOC2H5) the carbons
           // keep their average; the acetate of a salt or of the acid is an
@@ -193,10 +194,8 @@ class StateSolver {
           const bool acetate = ion.size == 5 && !CarbonOutside(units, i, size_t(ion.size));
           if (!ammonium && !acetate) continue;
         }
-        if (MatchesAt(units, i, ion)) {
-          found = &ion;
-          break;
-        }
+        found = &ion;
+        break;
       }
       if (found != nullptr) {
         AddIon(*found, units, i, factor);
@@ -631,6 +630,7 @@ TermStates WorkOutStates(const notation::Reading& reading, const notation::Term&
 StatesHandle MakeKnown(TermStates states) {
   auto known = std::make_shared<KnownStates>();
   known->states = std::move(states);
+  known->json.reserve(2 + 32 * known->states.entries.size());
   AppendStatesJson(known->states, &known->json);
   bool small = true;
   auto add = [&](int element, const BigRational& state, const BigInt& atoms) {

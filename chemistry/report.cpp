@@ -1,6 +1,7 @@
 #include "chemistry/report.h"
 
 #include <memory>
+#include <string_view>
 
 #include "chemistry/elements.h"
 #include "chemistry/small_rational.h"
@@ -122,19 +123,25 @@ void ChemistryFields(const Completion& c, const notation::AnswerText& text,
   } else {
     extras->terms.clear();
   }
-  AppendField("redox", &tail);
+  // The members in a fixed order, their names and commas written as they are.
+  using namespace std::string_view_literals;
   if (analysis == nullptr || !analysis->redox) {
-    tail += "null";
+    tail += R"("redox":null)"sv;
   } else {
-    auto elements = [&tail](const std::vector<int>& list) {
+    // Element symbols are plain ASCII letters: quoted as they are.
+    auto elements = [&tail](std::string_view name, const std::vector<int>& list) {
+      tail += name;
       tail.push_back('[');
       for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) tail.push_back(',');
-        notation::AppendJsonString(notation::ElementSymbol(list[i]), &tail);
+        tail.push_back('"');
+        tail += notation::ElementSymbol(list[i]);
+        tail.push_back('"');
       }
       tail.push_back(']');
     };
-    auto terms = [&tail, &r](const std::vector<int>& list) {
+    auto terms = [&tail, &r](std::string_view name, const std::vector<int>& list) {
+      tail += name;
       tail.push_back('[');
       for (size_t i = 0; i < list.size(); ++i) {
         if (i > 0) tail.push_back(',');
@@ -142,55 +149,39 @@ void ChemistryFields(const Completion& c, const notation::AnswerText& text,
       }
       tail.push_back(']');
     };
-    tail.push_back('{');
-    AppendField("electrons", &tail);
+    tail += R"("redox":{"electrons":)"sv;
     AppendNumber(analysis->electrons, &tail);
-    AppendField("oxidised", &tail);
-    elements(analysis->oxidised);
-    AppendField("reduced", &tail);
-    elements(analysis->reduced);
-    AppendField("oxidising_agents", &tail);
-    terms(analysis->oxidisingAgents);
-    AppendField("reducing_agents", &tail);
-    terms(analysis->reducingAgents);
-    AppendField("half_reactions", &tail);
-    tail.push_back('[');
+    elements(R"(,"oxidised":)"sv, analysis->oxidised);
+    elements(R"(,"reduced":)"sv, analysis->reduced);
+    terms(R"(,"oxidising_agents":)"sv, analysis->oxidisingAgents);
+    terms(R"(,"reducing_agents":)"sv, analysis->reducingAgents);
+    tail += R"(,"half_reactions":[)"sv;
     for (size_t i = 0; i < analysis->halves.size(); ++i) {
       if (i > 0) tail.push_back(',');
       notation::AppendJsonString(analysis->halves[i].text, &tail);
     }
-    tail += "]}";
-    AppendField("redox_detail", &tail);
-    tail.push_back('{');
-    AppendField("oxidation_products", &tail);
-    terms(analysis->oxidationProducts);
-    AppendField("reduction_products", &tail);
-    terms(analysis->reductionProducts);
-    AppendField("half_reaction_multipliers", &tail);
-    tail.push_back('[');
+    tail += R"(]},"redox_detail":{)"sv;
+    terms(R"("oxidation_products":)"sv, analysis->oxidationProducts);
+    terms(R"(,"reduction_products":)"sv, analysis->reductionProducts);
+    tail += R"(,"half_reaction_multipliers":[)"sv;
     for (size_t i = 0; i < analysis->halves.size(); ++i) {
       if (i > 0) tail.push_back(',');
       notation::AppendJsonString(DecimalOf(analysis->halves[i].multiplier), &tail);
     }
-    tail += "]";
+    tail.push_back(']');
     if (!analysis->ionic.empty()) {
-      AppendField("ionic_equation", &tail);
+      tail += R"(,"ionic_equation":)"sv;
       notation::AppendJsonString(analysis->ionic, &tail);
     }
-    AppendField("decided", &tail);
-    tail += analysis->decided ? "true}" : "false}";
+    tail += analysis->decided ? R"(,"decided":true})"sv : R"(,"decided":false})"sv;
   }
   if (c.medium != Medium::kNone) {
     extras->equation = c.skeleton;
-    AppendField("medium", &tail);
-    tail += c.medium == Medium::kAcid   ? "\"acid\""
-            : c.medium == Medium::kBase ? "\"base\""
-                                        : "\"neutral\"";
+    tail += c.medium == Medium::kAcid   ? R"(,"medium":"acid")"sv
+            : c.medium == Medium::kBase ? R"(,"medium":"base")"sv
+                                        : R"(,"medium":"neutral")"sv;
   }
-  if (c.determined) {
-    AppendField("determined_by_redox", &tail);
-    tail += "true";
-  }
+  if (c.determined) tail += R"(,"determined_by_redox":true)"sv;
 }
 
 // The lines that explain the redox of an analysed answer: states of the
