@@ -454,15 +454,17 @@ void AppendHalfText(const Work<N>& w, std::string* out) {
 }
 
 template <class N>
-void AddHalves(const std::vector<Work<N>>& halves, RedoxAnalysis* a) {
+void AddHalves(const std::vector<Work<N>>& halves, RedoxAnalysis* a, size_t* n) {
   for (const Work<N>& w : halves) {
-    HalfReaction h;
+    // The texts of an earlier analysis keep their storage.
+    if (*n == a->halves.size()) a->halves.emplace_back();
+    HalfReaction& h = a->halves[(*n)++];
     h.oxidation = w.oxidation;
+    h.text.clear();
     AppendHalfText(w, &h.text);
     const typename N::Int& e = w.terms.back().coefficient;
     h.electrons = N::ToBigInt(e < 0 ? typename N::Int(-e) : e);
     h.multiplier = N::ToBigRational(w.multiplier);
-    a->halves.push_back(std::move(h));
   }
 }
 
@@ -625,10 +627,12 @@ HalfPlan PlanHalfReactions(const Reading& r, const std::vector<BigInt>& coeffici
 
 void FindHalfReactions(const Reading& r, const std::vector<BigInt>& coefficients,
                        RedoxAnalysis* a) {
-  a->halves.clear();
+  size_t n = 0;
   Planner& planner = ThreadPlanner();
-  if (!planner.Run(r, coefficients, *a, false)) return;
-  planner.WithHalves([&](const auto& halves) { AddHalves(halves, a); });
+  if (planner.Run(r, coefficients, *a, false)) {
+    planner.WithHalves([&](const auto& halves) { AddHalves(halves, a, &n); });
+  }
+  a->halves.resize(n);
   if (!a->halves.empty() && planner.molecular()) {
     a->ionic.clear();
     AppendIonicText(planner.entries(), &a->ionic);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <boost/container/small_vector.hpp>
 #include <charconv>
 #include <iterator>
@@ -64,6 +65,19 @@ constexpr Ion kIons[] = {
     {{{kC, 1}, {kO, 1}}, 2, 0, false},  // carbonyl
 };
 
+// For each element, the ions written starting with it (bit k: kIons[k]).
+constexpr std::array<uint32_t, 128> kIonsStartingWith = [] {
+  std::array<uint32_t, 128> masks{};
+  for (size_t k = 0; k < std::size(kIons); ++k) masks[size_t(kIons[k].atoms[0].element)] |= 1u << k;
+  return masks;
+}();
+static_assert(std::size(kIons) <= 32);
+
+// The ions that may start at a unit, in the order of kIons.
+uint32_t IonsStartingAt(const Unit& u) {
+  return u.element < 0 ? 0 : kIonsStartingWith[size_t(Chemical(u.element))];
+}
+
 bool IsMetal(int e) { return !IsNonmetal(e); }
 
 bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
@@ -80,7 +94,9 @@ bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
 
 // A bracket group of single atoms matching an ion, in any order.
 const Ion* GroupIon(const Unit& group) {
-  for (const Ion& ion : kIons) {
+  if (group.inner.empty()) return nullptr;
+  for (uint32_t bits = IonsStartingAt(group.inner[0]); bits != 0; bits &= bits - 1) {
+    const Ion& ion = kIons[std::countr_zero(bits)];
     if (int(group.inner.size()) != ion.size) continue;
     if (MatchesAt(group.inner, 0, ion)) return &ion;
   }
@@ -166,8 +182,10 @@ class StateSolver {
     // A formula that is one of the ions as a whole (SCN^-) is not searched
     // for smaller ones inside it (CN).
     bool whole = !m_ions;
-    for (const Ion& ion : kIons) {
-      whole = whole || (size_t(ion.size) == units.size() && MatchesAt(units, 0, ion));
+    for (uint32_t bits = units.empty() ? 0 : IonsStartingAt(units[0]); bits != 0 && !whole;
+         bits &= bits - 1) {
+      const Ion& ion = kIons[std::countr_zero(bits)];
+      whole = size_t(ion.size) == units.size() && MatchesAt(units, 0, ion);
     }
     for (size_t i = 0; i < units.size();) {
       const Unit& u = units[i];
@@ -183,8 +201,8 @@ class StateSolver {
       }
       // An ion written without brackets, inside a longer run of atoms.
       const Ion* found = nullptr;
-      for (const Ion& ion : kIons) {
-        if (whole) break;
+      for (uint32_t bits = whole ? 0 : IonsStartingAt(u); bits != 0; bits &= bits - 1) {
+        const Ion& ion = kIons[std::countr_zero(bits)];
         if (!ion.substring || !MatchesAt(units, i, ion)) continue;
         if (organic) {
           // In a molecule with carbon elsewhere (CH3COOC2H5) the carbons

@@ -182,10 +182,12 @@ std::vector<StatePair> PairStates(std::map<BigRational, BigRational> left,
   return out;
 }
 
-void AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
+namespace {
+
+// AnalyseTransfers but for the half-reactions, left as they were.
+void Transfers(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
   ClearPairing(a);
   a->decided = true;
-  a->halves.clear();
   a->ionic.clear();
   a->states.clear();
   a->states.reserve(r.terms.size());
@@ -236,9 +238,20 @@ void AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients,
   }
 }
 
+}  // namespace
+
+void AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
+  Transfers(r, coefficients, a);
+  a->halves.clear();
+}
+
 void AnalyseRedox(const Reading& r, const std::vector<BigInt>& coefficients, RedoxAnalysis* a) {
-  AnalyseTransfers(r, coefficients, a);
-  if (a->redox) FindHalfReactions(r, coefficients, a);
+  Transfers(r, coefficients, a);
+  if (a->redox) {
+    FindHalfReactions(r, coefficients, a);  // fills a->halves in place
+  } else {
+    a->halves.clear();
+  }
 }
 
 RedoxAnalysis AnalyseTransfers(const Reading& r, const std::vector<BigInt>& coefficients) {
