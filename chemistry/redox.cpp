@@ -125,15 +125,22 @@ void PairAcross(const Reading& r, const AllShares<R>& all, const Few<int>& order
   };
   ShareList<R> shares;
   for (int e : order) {
-    shares.clear();
+    // All at one state (most elements): nothing changes.
+    const R* state = nullptr;
     bool oneState = true;
     for (const Share<R>& s : all) {
       if (s.element != e) continue;
-      oneState = oneState && (shares.empty() || s.state == shares.front().state);
-      shares.push_back(s);
+      if (state == nullptr) state = &s.state;
+      if (!(s.state == *state)) {
+        oneState = false;
+        break;
+      }
     }
-    // All at one state (most elements): nothing changes.
     if (oneState) continue;
+    shares.clear();
+    for (const Share<R>& s : all) {
+      if (s.element == e) shares.push_back(s);
+    }
     if (e == kC && pairing::OrganicRegrouping<R>(shares, organic)) continue;
     Levels<R> left, right;
     for (const Share<R>& s : shares) AddLevel(s.right ? &right : &left, s.state, s.atoms);

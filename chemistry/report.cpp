@@ -321,21 +321,28 @@ void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, L
          "; reducing agent: ", terms(a.reducingAgents));
     line("Oxidation product: ", terms(a.oxidationProducts),
          "; reduction product: ", terms(a.reductionProducts));
-    lines.push_back("Electrons transferred: " + DecimalOf(a.electrons));
+    AppendUnsigned(a.electrons, &lines.emplace_back("Electrons transferred: "));
   } else {
     line("被氧化：", changes(true), "；被还原：", changes(false));
     line("氧化剂：", terms(a.oxidisingAgents), "；还原剂：", terms(a.reducingAgents));
     line("氧化产物：", terms(a.oxidationProducts), "；还原产物：", terms(a.reductionProducts));
-    lines.push_back("转移电子数：" + DecimalOf(a.electrons));
+    AppendUnsigned(a.electrons, &lines.emplace_back("转移电子数："));
   }
-  if (!a.ionic.empty()) lines.push_back((en ? "Net ionic equation: " : "离子方程式：") + a.ionic);
+  if (!a.ionic.empty()) {
+    std::string& l = lines.emplace_back(en ? "Net ionic equation: " : "离子方程式：");
+    l += a.ionic;
+  }
   for (const HalfReaction& h : a.halves) {
-    std::string line = en ? (h.oxidation ? "Oxidation: " : "Reduction: ")
-                          : (h.oxidation ? "氧化反应：" : "还原反应：");
-    line += h.text;
-    if (!Equals(h.multiplier, 1))
-      line += (en ? "  (x" : "（×") + DecimalOf(h.multiplier) + (en ? ")" : "）");
-    lines.push_back(line);
+    std::string& l = lines.emplace_back();
+    l.reserve(64 + h.text.size());
+    l += en ? (h.oxidation ? "Oxidation: " : "Reduction: ")
+            : (h.oxidation ? "氧化反应：" : "还原反应：");
+    l += h.text;
+    if (!Equals(h.multiplier, 1)) {
+      l += en ? "  (x" : "（×";
+      AppendUnsigned(h.multiplier, &l);
+      l += en ? ")" : "）";
+    }
   }
   if (!a.decided) {
     lines.push_back(en ? "Some oxidation states cannot be decided by these rules; the ones shown "
@@ -343,7 +350,6 @@ void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, L
                        : "部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
                          "化合价），只保证总和等于电荷。");
   }
-  return;
 }
 
 }  // namespace
