@@ -526,7 +526,10 @@ class StateSolver {
 
 // How a metal's non-whole average splits into two of its usual states.
 void SplitAverage(ElementState* s) {
-  if (Denominator(s->state) == 1 || IsNonmetal(s->element)) return;
+  SmallRational small;
+  const bool whole =
+      ToSmall(s->state, &small) ? small.denominator() == 1 : Denominator(s->state) == 1;
+  if (whole || IsNonmetal(s->element)) return;
   const std::span<const int> usual = UsualStates(s->element);
   for (int a : usual) {
     for (int b : usual) {
@@ -628,6 +631,10 @@ TermStates WorkOutStates(const notation::Reading& reading, const notation::Term&
     TermStates part = PartStates<SmallRational, SmallRational>(parts[p], charge);
     if (SmallRational::Overflowed()) part = PartStates<BigInt, BigRational>(parts[p], charge);
     out.decided = out.decided && part.decided;
+    if (p == 0) {  // its entries are already merged
+      out.entries = std::move(part.entries);
+      continue;
+    }
     for (ElementState& s : part.entries) {
       bool merged = false;
       for (ElementState& o : out.entries) {
