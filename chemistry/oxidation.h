@@ -51,6 +51,10 @@ struct TermStates {
 // The states of one term of a reading (not for electrons: empty).
 TermStates OxidationStates(const notation::Reading& reading, const notation::Term& term);
 
+// The same worked out by the rules each time, without the memo that
+// OxidationStates keeps (not for electrons).
+TermStates WorkOutStates(const notation::Reading& reading, const notation::Term& term);
+
 // Atoms of one element at one whole or average state, per formula unit, in
 // machine words.
 struct SmallAtoms {
