@@ -224,6 +224,75 @@ TEST(Redox, StatesBeyondSixtyFourBitsStayExact) {
   EXPECT_EQ(Symbols(r.reduced), "Fe");
 }
 
+// One analysis reused line after line, as the front ends reuse theirs, ends
+// each line as a fresh one would: nothing of the line before stays behind.
+TEST(Redox, AnalysisReusedFromLineToLineMatchesAFreshOne) {
+  const char* lines[] = {
+      "2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O",           // halves and a net ionic equation
+      "NaOH+HCl=NaCl+H2O",                            // not redox
+      "3Cl2+6OH^-=5Cl^-+ClO3^-+3H2O",                 // halves, already ionic
+      "((C2H2)999999999)999999999 + O2 = CO2 + H2O",  // past 64 bits
+      "3Cu+8HNO3=3Cu(NO3)2+2NO+4H2O",
+      "CaCO3=CaO+CO2",
+  };
+  RedoxAnalysis reused;
+  for (const char* line : lines) {
+    const notation::Answer a = notation::BalanceNotation(line, false);
+    ASSERT_EQ(a.code, 0) << line;
+    AnalyseRedox(a.reading, a.coefficients, &reused);
+    const RedoxAnalysis fresh = Analyse(a);
+    EXPECT_EQ(reused.redox, fresh.redox) << line;
+    EXPECT_EQ(reused.decided, fresh.decided) << line;
+    EXPECT_EQ(reused.electrons, fresh.electrons) << line;
+    EXPECT_EQ(reused.lost, fresh.lost) << line;
+    EXPECT_EQ(reused.gained, fresh.gained) << line;
+    EXPECT_EQ(reused.oxidised, fresh.oxidised) << line;
+    EXPECT_EQ(reused.reduced, fresh.reduced) << line;
+    EXPECT_EQ(reused.oxidisingAgents, fresh.oxidisingAgents) << line;
+    EXPECT_EQ(reused.reducingAgents, fresh.reducingAgents) << line;
+    EXPECT_EQ(reused.oxidationProducts, fresh.oxidationProducts) << line;
+    EXPECT_EQ(reused.reductionProducts, fresh.reductionProducts) << line;
+    ASSERT_EQ(reused.transfers.size(), fresh.transfers.size()) << line;
+    for (size_t i = 0; i < fresh.transfers.size(); ++i) {
+      const Transfer &x = reused.transfers[i], &y = fresh.transfers[i];
+      EXPECT_TRUE(x.element == y.element && x.from == y.from && x.to == y.to && x.atoms == y.atoms)
+          << line;
+    }
+    ASSERT_EQ(reused.halves.size(), fresh.halves.size()) << line;
+    for (size_t i = 0; i < fresh.halves.size(); ++i) {
+      EXPECT_EQ(reused.halves[i].text, fresh.halves[i].text) << line;
+      EXPECT_EQ(reused.halves[i].multiplier, fresh.halves[i].multiplier) << line;
+      EXPECT_EQ(reused.halves[i].electrons, fresh.halves[i].electrons) << line;
+      EXPECT_EQ(reused.halves[i].oxidation, fresh.halves[i].oxidation) << line;
+    }
+    EXPECT_EQ(reused.ionic, fresh.ionic) << line;
+    ASSERT_EQ(reused.states.size(), fresh.states.size()) << line;
+    for (size_t i = 0; i < fresh.states.size(); ++i) {
+      EXPECT_EQ(States(reused.states[i]), States(fresh.states[i])) << line;
+    }
+  }
+}
+
+// The states an analysis holds stay with it when the per-thread memo of
+// states empties for new formulas.
+TEST(Redox, AnalysisKeepsItsStatesWhenTheMemoEmpties) {
+  const notation::Answer a = notation::BalanceNotation("2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O", false);
+  ASSERT_EQ(a.code, 0);
+  const RedoxAnalysis r = Analyse(a);
+  std::vector<std::string> before;
+  for (size_t i = 0; i < r.states.size(); ++i) before.push_back(States(r.states[i]));
+  // More new formulas than the memo holds: the alkanes CnH2n+2.
+  for (int n = 1; n <= 1500; ++n) {
+    std::string alkane = "C";
+    alkane += std::to_string(n);
+    alkane += 'H';
+    alkane += std::to_string(2 * n + 2);
+    DescribeFormula(alkane);
+  }
+  for (size_t i = 0; i < r.states.size(); ++i) EXPECT_EQ(States(r.states[i]), before[i]);
+  EXPECT_EQ(before[0], "K +1, Mn +7, O -2");
+}
+
 TEST(SmallRational, MachineWordsReadExactlyOrNotAtAll) {
   // At and around the edges of 64 bits: a value fits only when it is exact.
   const BigInt two64 = BigInt(1) << 64;
