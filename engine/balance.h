@@ -46,6 +46,12 @@ class Balancer {
   // engine unchanged. The answer stays valid until the next call.
   const EngineAnswer& Balance(std::string_view bytes);
 
+  // After a Balance that answered code 0: true when every balancing is a
+  // multiple of the answer (one independent balancing); false when there may
+  // be several, which the caller settles exactly. Costs a few hundred
+  // instructions on the engine's matrix; Balance itself does not pay it.
+  bool OneDimensional() const;
+
  private:
   std::unique_ptr<CChemEquation> m_record;
   EngineAnswer m_answer;

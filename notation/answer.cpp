@@ -9,23 +9,15 @@
 namespace varnex::notation {
 namespace {
 
-struct EngineOutcome {
-  int code = kOk;
-  std::string result;
-  std::vector<BigInt> coefficients;  // code 0: one per term
-};
-
-// The engine on the bytes of text as they are, through one record per thread
-// used again line after line.
-EngineOutcome RunEngine(std::string_view text) {
+// The engine's record, one per thread, used again line after line.
+Balancer& Engine() {
   thread_local Balancer balancer;
-  const EngineAnswer& e = balancer.Balance(text);
-  EngineOutcome out;
-  out.code = e.code;
-  out.result = e.result;
-  out.coefficients.assign(e.coefficients, e.coefficients + e.terms);
-  return out;
+  return balancer;
 }
+
+// The engine's answer for the bytes of text as they are; valid until the
+// engine's next call.
+const EngineAnswer& RunEngine(std::string_view text) { return Engine().Balance(text); }
 
 }  // namespace
 
@@ -65,9 +57,11 @@ std::string Rebuild(const Reading& r, const std::vector<BigInt>& coefficients) {
   return out;
 }
 
-// The terms' formulas in the strict grammar, joined by "+" and "=".
-std::string Stripped(const Reading& r) {
-  std::string out;
+// The terms' formulas in the strict grammar, joined by "+" and "=", written
+// into *out.
+void Strip(const Reading& r, std::string* text) {
+  std::string& out = *text;
+  out.clear();
   for (size_t i = 0; i < r.terms.size(); ++i) {
     if (i > 0) out.push_back(int(i) == r.reactants ? '=' : '+');
     std::string_view f = r.Formula(r.terms[i]);
@@ -79,7 +73,6 @@ std::string Stripped(const Reading& r) {
       p = g.end;
     }
   }
-  return out;
 }
 
 int64_t CountOf(const Reading& r, const Term& t, int element) {
@@ -89,35 +82,48 @@ int64_t CountOf(const Reading& r, const Term& t, int element) {
   return 0;
 }
 
-Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
+// The composition's rows: each element in order of first appearance, then
+// the charge when a term is charged.
+void FindRows(const Reading& r, std::vector<int>* rows) {
   rows->clear();
   rows->reserve(16);
+  uint64_t seen[4] = {};  // element indices below 256, one bit each
   bool charged = false;
   for (const Term& t : r.terms) {
     for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-      const int e = r.atoms[i].element;
-      bool seen = false;
-      for (int known : *rows) seen = seen || known == e;
-      if (!seen) rows->push_back(e);
+      const auto e = unsigned(r.atoms[i].element);
+      const uint64_t bit = uint64_t(1) << (e % 64);
+      if ((seen[e / 64 % 4] & bit) != 0) continue;
+      seen[e / 64 % 4] |= bit;
+      rows->push_back(int(e));
     }
     charged = charged || t.charge != 0;
   }
   if (charged) rows->push_back(kChargeRow);
+}
+
+// The composition of the reading, its rows as FindRows found them.
+Composition BuildComposition(const Reading& r, const std::vector<int>& rows) {
   Composition c;
   c.reactants = r.reactants;
   c.terms = int(r.terms.size());
-  c.elements = int(rows->size());
+  c.elements = int(rows.size());
   c.counts.assign(size_t(c.elements) * size_t(c.terms), 0);
   for (int e = 0; e < c.elements; ++e) {
     for (int t = 0; t < c.terms; ++t) {
       const Term& term = r.terms[size_t(t)];
       // A subtracted term counts on the other side.
       const int64_t v =
-          (*rows)[size_t(e)] == kChargeRow ? term.charge : CountOf(r, term, (*rows)[size_t(e)]);
+          rows[size_t(e)] == kChargeRow ? term.charge : CountOf(r, term, rows[size_t(e)]);
       c.counts[size_t(e) * size_t(c.terms) + size_t(t)] = term.subtracted ? -v : v;
     }
   }
   return c;
+}
+
+Composition BuildComposition(const Reading& r, std::vector<int>* rows) {
+  FindRows(r, rows);
+  return BuildComposition(r, *rows);
 }
 
 // Rows on one side only. For the charge: charges of one sign all on one side.
@@ -138,10 +144,16 @@ void FindOneSide(const Composition& c, const std::vector<int>& rows, Answer* a, 
   }
 }
 
+bool AnyTyped(const Reading& r) {
+  for (const Term& t : r.terms) {
+    if (t.hasCoefficient) return true;
+  }
+  return false;
+}
+
 void CheckTyped(const Composition& c, Answer* a) {
   const Reading& r = a->reading;
-  a->typed = false;
-  for (const Term& t : r.terms) a->typed = a->typed || t.hasCoefficient;
+  a->typed = AnyTyped(r);
   if (!a->typed) return;
   // Fractions (1/2, ½) are brought to whole numbers by their common
   // denominator, which changes no equality.
@@ -244,9 +256,34 @@ void TakeReasons(const BalanceAnswer& b, Answer* a) {
   a->dimension = b.dimension;
 }
 
+// A balanced answer's family: several independent balancings, and whether
+// the engine's answer is one of smallest sum.
+void ExplainFamily(const Composition& c, Answer* a) {
+  const BalanceAnswer b = SolveBalance(c);
+  a->dimension = b.dimension;
+  a->family = b.family;
+  BigInt strictSum = 0, smallestSum = 0;
+  for (const BigInt& v : a->coefficients) strictSum += v;
+  for (const BigInt& v : b.coefficients) smallestSum += v;
+  if (b.coefficients.size() == a->coefficients.size() && smallestSum < strictSum) {
+    a->smallest = false;
+    a->smallestCoefficients = b.coefficients;
+  } else if (!b.smallestProven) {
+    a->smallest = false;
+  }
+}
+
 // Everything the explanations need for an answer the engine gave.
 void ExplainStrictAnswer(Answer* a) {
   if (!a->reading.ok()) return;
+  // The common line: balanced, nothing typed, and the engine's matrix shows
+  // one balancing; the composition itself is not needed.
+  if (a->code == kOk && !AnyTyped(a->reading) && Engine().OneDimensional()) {
+    FindRows(a->reading, &a->rows);
+    a->typed = false;
+    a->dimension = 1;
+    return;
+  }
   const Composition c = BuildComposition(a->reading, &a->rows);
   CheckTyped(c, a);
   if (a->code == kErrOneSide) {
@@ -256,20 +293,7 @@ void ExplainStrictAnswer(Answer* a) {
     FindPlainReasons(c, a);
   } else if (a->code == kOk) {
     a->dimension = NullSpaceDimension(c);
-    if (a->dimension > 1) {
-      const BalanceAnswer b = SolveBalance(c);
-      a->dimension = b.dimension;
-      a->family = b.family;
-      BigInt strictSum = 0, smallestSum = 0;
-      for (const BigInt& v : a->coefficients) strictSum += v;
-      for (const BigInt& v : b.coefficients) smallestSum += v;
-      if (b.coefficients.size() == a->coefficients.size() && smallestSum < strictSum) {
-        a->smallest = false;
-        a->smallestCoefficients = b.coefficients;
-      } else if (!b.smallestProven) {
-        a->smallest = false;
-      }
-    }
+    if (a->dimension > 1) ExplainFamily(c, a);
   }
 }
 
@@ -302,11 +326,11 @@ void SolveReading(Answer* a) {
   }
 }
 
-void TakeStrictAnswer(const EngineOutcome& w, std::string_view strictText, Answer* a) {
+void TakeStrictAnswer(const EngineAnswer& w, std::string_view strictText, Answer* a) {
   a->strictAnswer = true;
   a->code = w.code;
   if (w.code == kOk) {
-    a->coefficients = w.coefficients;
+    a->coefficients.assign(w.coefficients, w.coefficients + w.terms);
     const bool sameText = strictText == a->equation;
     if (!sameText && a->reading.ok() && a->coefficients.size() == a->reading.terms.size()) {
       a->result = Rebuild(a->reading, a->coefficients);
@@ -325,11 +349,11 @@ Answer Strict(std::string_view equation) {
   Answer a;
   a.equation = equation;
   a.strict = true;
-  const EngineOutcome w = RunEngine(equation);
+  const EngineAnswer& w = RunEngine(equation);
   a.code = w.code;
   a.strictAnswer = true;
   a.result = w.result;
-  if (w.code == kOk) a.coefficients = w.coefficients;
+  if (w.code == kOk) a.coefficients.assign(w.coefficients, w.coefficients + w.terms);
   if (StrictAnswers(w.code))
     Read(equation, PlusRule::kStrict, BareSignRule::kDigitIsCharge, &a.reading);
   if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {
@@ -393,8 +417,10 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
   for (const Term& t : a.reading.terms) plain = plain && t.plain;
   if (plain) {
     // Read by the strict grammar, the text is the same equation.
-    const std::string stripped = Stripped(a.reading);
-    const EngineOutcome w = RunEngine(stripped);
+    // The thread's buffer, used again line after line.
+    thread_local std::string stripped;
+    Strip(a.reading, &stripped);
+    const EngineAnswer& w = RunEngine(stripped);
     if (StrictAnswers(w.code)) {
       TakeStrictAnswer(w, stripped, &a);
       return a;

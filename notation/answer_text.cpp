@@ -26,23 +26,24 @@ AnswerText Describe(const Answer& a, Language language) {
     text.column = ColumnOf(a.equation, a.error.offset);
   }
   text.explanation = Explanation(a, language);
-  if (a.code == 0) {
-    text.coefficients = Decimals(a.coefficients);
-    if (a.reading.ok() && a.coefficients.size() == a.reading.terms.size()) {
-      text.hasDisplay = true;
-      text.display = DisplayEquation(a);
-    }
-  }
-  text.smallestCoefficients = Decimals(a.smallestCoefficients);
-  if (a.dimension > 1) {
-    for (const std::vector<BigInt>& row : a.family) text.family.push_back(Decimals(row));
-  }
   if (a.reading.ok()) {
     text.terms.reserve(a.reading.terms.size());
     for (const Term& t : a.reading.terms) {
       text.terms.push_back({DisplayTerm(a.reading, t),
                             t.hasCoefficient ? Decimal(TypedCoefficient(a.reading, t)) : ""});
     }
+  }
+  if (a.code == 0) {
+    text.coefficients = Decimals(a.coefficients);
+    if (a.reading.ok() && a.coefficients.size() == a.reading.terms.size()) {
+      text.hasDisplay = true;
+      // The equation is made of the terms just written.
+      text.display = DisplayEquation(a, text.terms);
+    }
+  }
+  text.smallestCoefficients = Decimals(a.smallestCoefficients);
+  if (a.dimension > 1) {
+    for (const std::vector<BigInt>& row : a.family) text.family.push_back(Decimals(row));
   }
   return text;
 }

@@ -36,4 +36,8 @@ struct AnswerText {
 
 AnswerText Describe(const Answer& answer, Language language);
 
+// DisplayEquation from the terms already written: terms[i].readAs is term i
+// as DisplayTerm writes it.
+std::string DisplayEquation(const Answer& answer, const std::vector<TermText>& terms);
+
 }  // namespace varnex::notation

@@ -45,7 +45,7 @@ bool Reader::ElectronAt(uint32_t p, uint32_t* end) const {
   if (next.kind == G::kLower) return false;
   if (next.kind == G::kSupMinus) {
     q = next.end;
-  } else if (next.kind == G::kMinus && ArrowEnd(q) == 0) {
+  } else if (next.kind == G::kMinus && !ArrowStartsAt(q)) {
     q = next.end;
   } else if (next.kind == G::kCaret && At(next.end).kind == G::kMinus) {
     q = At(next.end).end;
@@ -133,7 +133,7 @@ bool Reader::ParseCharge(Term& t) {
   } else if (g.kind == G::kMinus || g.kind == G::kPlus) {
     // Sign then digits (Fe+3, SO4-2) or a bare sign (MnO4-, NH4+), when only
     // the end of a term can follow; otherwise a "+" separates terms.
-    if (ArrowEnd(p) != 0 || (g.kind == G::kPlus && m_plus == PlusRule::kStrict)) return true;
+    if (ArrowStartsAt(p) || (g.kind == G::kPlus && m_plus == PlusRule::kStrict)) return true;
     if (SubtractionAt(p)) return true;
     uint32_t q = g.end;
     while (At(q).kind == G::kDigit) q = At(q).end;
@@ -175,7 +175,7 @@ bool Reader::SpacedChargeAt(uint32_t p, int64_t* charge, uint32_t* end) {
   uint32_t r = q;
   while (At(r).kind == G::kDigit) r = At(r).end;
   const Glyph sign = At(r);
-  if ((sign.kind != G::kPlus && sign.kind != G::kMinus) || ArrowEnd(r) != 0 ||
+  if ((sign.kind != G::kPlus && sign.kind != G::kMinus) || ArrowStartsAt(r) ||
       !TermEndsAt(sign.end)) {
     return false;
   }

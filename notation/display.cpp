@@ -1,14 +1,15 @@
 // Terms and equations in Unicode: subscript counts, superscript charges, the
 // middle dot of hydrates.
 #include "notation/answer.h"
+#include "notation/answer_text.h"
 #include "notation/glyph.h"
 #include "solver/decimal.h"
 
 namespace varnex::notation {
 namespace {
 
-constexpr const char* kSubscripts[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
-constexpr const char* kSuperscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+constexpr std::string_view kSubscripts[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+constexpr std::string_view kSuperscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
 
 void AppendSuperscript(int64_t v, std::string* out) {
   char digits[24];
@@ -77,7 +78,7 @@ void AppendDisplayTerm(const Reading& r, const Term& t, std::string* text) {
     if (magnitude != 1) AppendSuperscript(magnitude, &out);
     out += t.charge < 0 ? "⁻" : "⁺";
   }
-  static constexpr const char* kStates[] = {"", "(s)", "(l)", "(g)", "(aq)", "(稀)", "(浓)"};
+  static constexpr std::string_view kStates[] = {"", "(s)", "(l)", "(g)", "(aq)", "(稀)", "(浓)"};
   out += kStates[int(t.state)];
   out += r.text.substr(t.annotationBegin, t.annotationEnd - t.annotationBegin);
   if (t.mark == Mark::kUp) out += "↑";
@@ -90,15 +91,31 @@ std::string DisplayTerm(const Reading& r, const Term& t) {
   return out;
 }
 
-std::string DisplayEquation(const Answer& a) {
+namespace {
+
+// The balanced equation, each term written by term(i, out).
+template <class WriteTerm>
+std::string JoinEquation(const Answer& a, const WriteTerm& term) {
   const Reading& r = a.reading;
   std::string out;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
     if (i < a.coefficients.size() && a.coefficients[i] > 1) AppendDecimal(a.coefficients[i], &out);
-    AppendDisplayTerm(r, r.terms[i], &out);
+    term(i, &out);
   }
   return out;
+}
+
+}  // namespace
+
+std::string DisplayEquation(const Answer& a) {
+  return JoinEquation(a, [&](size_t i, std::string* out) {
+    AppendDisplayTerm(a.reading, a.reading.terms[i], out);
+  });
+}
+
+std::string DisplayEquation(const Answer& a, const std::vector<TermText>& terms) {
+  return JoinEquation(a, [&](size_t i, std::string* out) { *out += terms[i].readAs; });
 }
 
 std::string BalancingText(const Reading& r, const std::vector<BigInt>& coefficients) {

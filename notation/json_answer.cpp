@@ -7,13 +7,25 @@
 namespace varnex::notation {
 namespace {
 
+using namespace std::string_view_literals;
+
 void AppendString(std::string_view s, std::string* out) { AppendJsonString(s, out); }
 
+// A member's name after the members before it: ,"name":
 void AppendField(std::string_view name, std::string* out) {
-  if (out->back() != '{') out->push_back(',');
+  out->push_back(',');
   out->push_back('"');
   out->append(name);
-  out->append("\":", 2);
+  out->append("\":"sv);
+}
+
+// Counts and charges: mostly a single digit.
+void AppendCount(int64_t v, std::string* out) {
+  if (v >= 0 && v < 10) {
+    out->push_back(char('0' + v));
+  } else {
+    AppendDecimal(v, out);
+  }
 }
 
 // Numbers already in decimal.
@@ -28,54 +40,43 @@ void AppendNumbers(const std::vector<std::string>& numbers, std::string* out) {
 
 void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::string_view extra,
                 std::string* out) {
-  out->push_back('{');
-  AppendField("text", out);
+  out->append("{\"text\":"sv);
   AppendString(r.TermText(t), out);
-  AppendField("read_as", out);
+  out->append(",\"read_as\":"sv);
   AppendString(text.readAs, out);
-  AppendField("elements", out);
-  out->push_back('{');
+  out->append(",\"elements\":{"sv);
   for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
     if (i > t.atomsBegin) out->push_back(',');
     out->push_back('"');
-    *out += ElementSymbol(r.atoms[i].element);
-    *out += "\":";
-    AppendDecimal(r.atoms[i].count, out);
+    out->append(ElementSymbol(r.atoms[i].element));
+    out->append("\":"sv);
+    AppendCount(r.atoms[i].count, out);
   }
-  out->push_back('}');
-  AppendField("charge", out);
-  AppendDecimal(t.charge, out);
-  if (t.electron) {
-    AppendField("electron", out);
-    *out += "true";
-  }
-  if (t.subtracted) {
-    AppendField("subtracted", out);
-    *out += "true";
-  }
-  static constexpr const char* kStates[] = {"", "s", "l", "g", "aq", "dilute", "concentrated"};
-  if (t.state != State::kNone) {
-    AppendField("state", out);
-    AppendString(kStates[int(t.state)], out);
-  }
+  out->append("},\"charge\":"sv);
+  AppendCount(t.charge, out);
+  if (t.electron) out->append(",\"electron\":true"sv);
+  if (t.subtracted) out->append(",\"subtracted\":true"sv);
+  static constexpr std::string_view kStates[] = {""sv,
+                                                 ",\"state\":\"s\""sv,
+                                                 ",\"state\":\"l\""sv,
+                                                 ",\"state\":\"g\""sv,
+                                                 ",\"state\":\"aq\""sv,
+                                                 ",\"state\":\"dilute\""sv,
+                                                 ",\"state\":\"concentrated\""sv};
+  out->append(kStates[int(t.state)]);
   if (t.annotationEnd > t.annotationBegin) {
     AppendField("annotation", out);
     AppendString(r.text.substr(t.annotationBegin, t.annotationEnd - t.annotationBegin), out);
   }
   if (t.mark != Mark::kNone) {
-    AppendField("mark", out);
-    AppendString(t.mark == Mark::kUp ? "↑" : "↓", out);
+    out->append(t.mark == Mark::kUp ? ",\"mark\":\"↑\""sv : ",\"mark\":\"↓\""sv);
   }
   if (t.hasCoefficient) {
     AppendField("typed_coefficient", out);
     *out += text.typedCoefficient;
   }
-  if (t.ambiguous) {
-    AppendField("ambiguous", out);
-    *out += "true";
-  }
-  AppendField("side", out);
-  AppendString(t.right ? "right" : "left", out);
+  if (t.ambiguous) out->append(",\"ambiguous\":true"sv);
+  out->append(t.right ? ",\"side\":\"right\""sv : ",\"side\":\"left\""sv);
   if (!extra.empty()) {
     out->push_back(',');
     out->append(extra);
@@ -87,11 +88,10 @@ void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::stri
 
 void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out,
                       const JsonExtras* extras) {
-  out->push_back('{');
-  AppendField("equation", out);
+  out->append("{\"equation\":"sv);
   AppendString(extras && !extras->equation.empty() ? extras->equation : a.equation, out);
   AppendField("code", out);
-  AppendDecimal(a.code, out);
+  AppendCount(a.code, out);
   if (a.code == 0) {
     AppendField("result", out);
     AppendString(a.result, out);

@@ -1,5 +1,9 @@
 #include "notation/json_text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace varnex::notation {
 namespace {
 
@@ -83,17 +87,52 @@ void AppendEscape(unsigned char c, std::string* out) {
   out->append(escape, size);
 }
 
+// The number of bytes from p on, up to end, that are copied as they are,
+// eight at a time: a word is passed over whole when none of its bytes is a
+// control character, '"', '\\' or from 0x80 up.
+size_t PlainRun(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* q = p;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    // A byte's high bit is set where the byte is zero, for the lowest zero
+    // byte of v exactly (a borrow only reaches the bytes above it).
+    const auto zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    while (end - q >= 8) {
+      uint64_t w;
+      std::memcpy(&w, q, 8);
+      const uint64_t flagged =
+          (w | ((w - kOnes * 0x20) & ~w) | zero(w ^ (kOnes * '"')) | zero(w ^ (kOnes * '\\'))) &
+          kHigh;
+      if (flagged != 0) return size_t(q - p) + size_t(std::countr_zero(flagged) / 8);
+      q += 8;
+    }
+  }
+  while (q != end && kPlain.plain[*q]) ++q;
+  return size_t(q - p);
+}
+
 }  // namespace
 
 void AppendJsonString(std::string_view s, std::string* out) {
-  out->reserve(out->size() + s.size() + 2);
-  out->push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const unsigned char* const end = p + s.size();
   const unsigned char* run = p;  // the start of the bytes not yet appended
+  p += PlainRun(p, end);
+  if (p == end) {
+    // The common string: nothing to escape or check.
+    const size_t n = out->size();
+    out->reserve(n + s.size() + 2);
+    out->push_back('"');
+    out->append(s);
+    out->push_back('"');
+    return;
+  }
+  out->reserve(out->size() + s.size() + 2);
+  out->push_back('"');
   while (p != end) {
     if (kPlain.plain[*p]) {
-      ++p;
+      p += PlainRun(p, end);
       continue;
     }
     int sequence = 0;

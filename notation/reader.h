@@ -66,7 +66,13 @@ class Reader {
     }
   }
 
-  uint32_t ArrowEnd(uint32_t p) const;
+  // Whether an arrow starts at p (its condition is not read).
+  bool ArrowStartsAt(uint32_t p) const {
+    return m_plus == PlusRule::kStrict ? At(p).kind == G::kEquals
+                                       : ArrowTokenEnd(Scan{m_text, m_end}, p) != 0;
+  }
+  // The arrow at p with its condition; end 0 when there is none.
+  ArrowSpan ArrowSpanAt(uint32_t p) const;
   bool SubtractionAt(uint32_t p) const;
   bool StateAt(uint32_t p, State* state, uint32_t* end) const;
   bool TermEndsAt(uint32_t p) const;

@@ -10,17 +10,22 @@
 namespace varnex::notation {
 namespace detail {
 
-uint32_t Reader::ArrowEnd(uint32_t p) const {
-  if (m_plus == PlusRule::kStrict) return At(p).kind == G::kEquals ? At(p).end : 0;
+ArrowSpan Reader::ArrowSpanAt(uint32_t p) const {
   ArrowSpan arrow;
-  return ArrowAt(Scan{m_text, m_end}, p, &arrow) ? arrow.end : 0;
+  if (m_plus == PlusRule::kStrict) {
+    const Glyph g = At(p);
+    if (g.kind == G::kEquals) arrow = ArrowSpan{g.end, g.end, g.end, ArrowKind::kEquals};
+  } else if (!ArrowAt(Scan{m_text, m_end}, p, &arrow)) {
+    arrow.end = 0;
+  }
+  return arrow;
 }
 
 // A "-" between terms before an electron term (Zn - 2e- = Zn2+): the
 // electrons stand on the other side.
 bool Reader::SubtractionAt(uint32_t p) const {
   const Glyph g = At(p);
-  if (g.kind != G::kMinus || m_plus == PlusRule::kStrict || ArrowEnd(p) != 0) return false;
+  if (g.kind != G::kMinus || m_plus == PlusRule::kStrict || ArrowStartsAt(p)) return false;
   uint32_t q = SkipSpaces(g.end);
   while (At(q).kind == G::kDigit) q = At(q).end;
   uint32_t end;
@@ -71,7 +76,7 @@ bool Reader::TermEndsAt(uint32_t p) const {
   State state;
   uint32_t end;
   return g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kUp || g.kind == G::kDown ||
-         ArrowEnd(p) != 0 || StateAt(p, &state, &end) ||
+         ArrowStartsAt(p) || StateAt(p, &state, &end) ||
          (m_plus == PlusRule::kTextbook &&
           (SubtractionAt(p) || AnnotationAt(Scan{m_text, m_end}, p, &end)));
 }
@@ -81,7 +86,7 @@ bool Reader::TermEndsAt(uint32_t p) const {
 bool Reader::SignEndsTermAt(uint32_t p) const {
   const Glyph g = At(p);
   if (g.kind == G::kMinus) {
-    if (ArrowEnd(p) != 0) return false;
+    if (ArrowStartsAt(p)) return false;
   } else if (g.kind != G::kPlus || m_plus == PlusRule::kStrict) {
     return false;
   }
@@ -200,7 +205,9 @@ void Reader::Run() {
   while (true) {
     m_pos = SkipSpaces(m_pos);
     const Glyph g = At(m_pos);
-    const uint32_t arrow = ArrowEnd(m_pos);
+    // The condition is read only where an arrow starts.
+    const ArrowSpan span = ArrowSpanAt(m_pos);
+    const uint32_t arrow = span.end;
     const bool strict = m_plus == PlusRule::kStrict;
     if (expectTerm && !(strict && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
       if (g.kind == G::kEnd || g.kind == G::kPlus || arrow != 0) {
@@ -228,8 +235,6 @@ void Reader::Run() {
       m_out.arrowBegin = m_pos;
       m_out.arrowEnd = arrow;
       if (!strict) {
-        ArrowSpan span;
-        ArrowAt(Scan{m_text, m_end}, m_pos, &span);
         m_out.conditionBegin = span.conditionBegin;
         m_out.conditionEnd = span.conditionEnd;
         m_out.arrowKind = span.kind;
@@ -435,7 +440,7 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
       }
       return true;
     } else if (closer != 0) {
-      if (g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kSpace || ArrowEnd(p) != 0) {
+      if (g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kSpace || ArrowStartsAt(p)) {
         return Fail(7, Problem::kUnclosedBracket, openAt, At(openAt).end - openAt);
       }
       const Glyph open = At(openAt);
