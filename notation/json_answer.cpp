@@ -141,13 +141,17 @@ void AppendAnswerJson(const Answer& a, const AnswerText& text, std::string* out,
     out->push_back(']');
   }
   if (!text.explanation.empty()) {
-    std::string joined;
-    for (const std::string& line : text.explanation) {
-      if (!joined.empty()) joined.push_back('\n');
-      joined += line;
-    }
+    // The lines joined by line ends, written line by line: a line end
+    // stands before a line once some line before it holds text.
     AppendField("explanation", out);
-    AppendString(joined, out);
+    out->push_back('"');
+    bool any = false;
+    for (const std::string& line : text.explanation) {
+      if (any) out->append("\\n");
+      AppendJsonChars(line, out);
+      any = any || !line.empty();
+    }
+    out->push_back('"');
   }
   if (a.reading.ok() && text.terms.size() == a.reading.terms.size()) {
     AppendField("terms", out);

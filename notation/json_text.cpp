@@ -112,24 +112,32 @@ size_t PlainRun(const unsigned char* p, const unsigned char* end) {
   return size_t(q - p);
 }
 
+// A well-formed character of two or three bytes whose second byte may be any
+// continuation byte (not U+0800 to U+0FFF nor the surrogates): its length,
+// else 0. Chinese text and the subscripts and signs of formulas are these.
+int CommonSequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    return end - p >= 2 && (p[1] & 0xC0) == 0x80 ? 2 : 0;
+  }
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED) {
+    return end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 ? 3 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
-void AppendJsonString(std::string_view s, std::string* out) {
+void AppendJsonChars(std::string_view s, std::string* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const unsigned char* const end = p + s.size();
   const unsigned char* run = p;  // the start of the bytes not yet appended
   p += PlainRun(p, end);
   if (p == end) {
     // The common string: nothing to escape or check.
-    const size_t n = out->size();
-    out->reserve(n + s.size() + 2);
-    out->push_back('"');
     out->append(s);
-    out->push_back('"');
     return;
   }
-  out->reserve(out->size() + s.size() + 2);
-  out->push_back('"');
   while (p != end) {
     if (kPlain.plain[*p]) {
       p += PlainRun(p, end);
@@ -137,7 +145,8 @@ void AppendJsonString(std::string_view s, std::string* out) {
     }
     int sequence = 0;
     if (*p >= 0x80) {
-      sequence = Utf8Sequence(p, end);
+      sequence = CommonSequence(p, end);
+      if (sequence == 0) sequence = Utf8Sequence(p, end);
       if (sequence > 0) {
         p += sequence;
         continue;
@@ -154,6 +163,12 @@ void AppendJsonString(std::string_view s, std::string* out) {
     run = p;
   }
   out->append(reinterpret_cast<const char*>(run), size_t(p - run));
+}
+
+void AppendJsonString(std::string_view s, std::string* out) {
+  out->reserve(out->size() + s.size() + 2);
+  out->push_back('"');
+  AppendJsonChars(s, out);
   out->push_back('"');
 }
 

@@ -14,4 +14,7 @@ namespace varnex::notation {
 // could still have begun a character: "\xE4\xB8A" gives U+FFFD then "A".
 void AppendJsonString(std::string_view s, std::string* out);
 
+// The same without the quotes: for a string written in parts.
+void AppendJsonChars(std::string_view s, std::string* out);
+
 }  // namespace varnex::notation

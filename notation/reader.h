@@ -29,7 +29,9 @@ class Reader {
   Glyph At(uint32_t p) const { return Scan{m_text, m_end}.At(p); }
   uint32_t SkipSpaces(uint32_t p) const { return Scan{m_text, m_end}.SkipSpaces(p); }
   uint32_t VulgarFractionAt(uint32_t p, int* numerator, int* denominator) const {
-    return p < m_end ? VulgarFractionEnd(m_text.substr(0, m_end), p, numerator, denominator) : 0;
+    // Every vulgar fraction starts with a byte from 0x80 up.
+    if (p >= m_end || static_cast<unsigned char>(m_text[p]) < 0x80) return 0;
+    return VulgarFractionEnd(m_text.substr(0, m_end), p, numerator, denominator);
   }
   bool Fail(int code, Problem problem, uint32_t offset, uint32_t length, uint32_t other = 0) {
     if (m_out.error.code == 0) m_out.error = ReadError{code, problem, offset, length, other};

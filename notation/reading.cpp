@@ -73,6 +73,8 @@ bool Reader::StateAt(uint32_t p, State* state, uint32_t* end) const {
 bool Reader::TermEndsAt(uint32_t p) const {
   p = SkipSpaces(p);
   const Glyph g = At(p);
+  // A letter or a digit starts none of them: the next term's formula.
+  if (g.kind == G::kUpper || g.kind == G::kLower || g.kind == G::kDigit) return false;
   State state;
   uint32_t end;
   return g.kind == G::kEnd || g.kind == G::kPlus || g.kind == G::kUp || g.kind == G::kDown ||
@@ -316,6 +318,8 @@ bool Reader::ParseTerm(bool right) {
     const Glyph g = At(q);
     uint32_t end;
     more = false;
+    // States and annotations open with a bracket.
+    if (g.kind != G::kOpen && g.kind != G::kUp && g.kind != G::kDown) break;
     if (t.state == State::kNone && StateAt(q, &t.state, &end)) {
       m_pos = end;
       more = true;

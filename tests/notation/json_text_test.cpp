@@ -80,5 +80,35 @@ TEST(JsonString, SameAsReferenceOnRandomBytes) {
   }
 }
 
+// Plain bytes are passed over eight at a time: a byte to escape or check at
+// every place of a word, after runs long and short, in strings written whole
+// or in parts.
+TEST(JsonString, SameAsReferenceAroundLongPlainRuns) {
+  std::mt19937 random(7);
+  const std::string_view kSpecial[] = {"\"",
+                                       "\\",
+                                       std::string_view("\0", 1),
+                                       "\x1f",
+                                       "\x7f",
+                                       "\xC2\xB7",
+                                       "\xE2\x82\x82",
+                                       "\xE4\xB8",
+                                       "\xED\xA0\x80",
+                                       "\xF0\x9F\x98\x80",
+                                       "\xFF"};
+  for (int round = 0; round < 5000; ++round) {
+    std::string s;
+    for (int part = 0; part < 3; ++part) {
+      s.append(random() % 20, char('a' + random() % 26));
+      s.append(kSpecial[random() % std::size(kSpecial)]);
+    }
+    s.append(random() % 20, 'Z');
+    ASSERT_EQ(Escaped(s), Reference(s)) << testing::PrintToString(s);
+    std::string chars;
+    AppendJsonChars(s, &chars);
+    ASSERT_EQ("\"" + chars + "\"", Reference(s)) << testing::PrintToString(s);
+  }
+}
+
 }  // namespace
 }  // namespace varnex::notation
