@@ -36,7 +36,7 @@ bool StrictAnswers(int code) {
 }
 
 void AppendCoefficient(const BigInt& c, std::string* out) {
-  if (c > 1) *out += Decimal(c);
+  if (c > 1) AppendDecimal(c, out);
 }
 
 // The user's text with each typed coefficient replaced by the balancing's;
@@ -66,6 +66,11 @@ void Strip(const Reading& r, std::string* text) {
     if (i > 0) out.push_back(int(i) == r.reactants ? '=' : '+');
     std::string_view f = r.Formula(r.terms[i]);
     for (uint32_t p = 0; p < f.size();) {
+      // An ASCII byte of a formula of the strict grammar is written as it is.
+      if (static_cast<unsigned char>(f[p]) < 0x80) {
+        out.push_back(f[p++]);
+        continue;
+      }
       const Glyph g = DecodeGlyph(f, p);
       out.push_back(g.kind == GlyphKind::kDigit || g.kind == GlyphKind::kSubDigit
                         ? char('0' + g.digit)

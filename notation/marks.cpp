@@ -30,6 +30,11 @@ bool LineGlyph(const Glyph& g) {
   return g.kind == G::kEquals || g.kind == G::kDash || (g.kind == G::kArrow && g.ascii == '=');
 }
 
+// The characters an arrow token can start with.
+bool ArrowStart(const Glyph& g) {
+  return LineGlyph(g) || g.kind == G::kMinus || g.kind == G::kLess || g.kind == G::kArrow;
+}
+
 bool HeadGlyph(const Glyph& g) {
   return g.kind == G::kGreater || (g.kind == G::kArrow && g.ascii == '>');
 }
@@ -99,7 +104,7 @@ bool ArrowAt(const Scan& s, uint32_t p, ArrowSpan* out) {
   for (int n = 0;; ++n) {
     const Glyph g = s.At(r);
     if (n > kMaxCondition || g.kind == G::kEnd || g.kind == G::kPlus) return true;
-    if (ArrowTokenEnd(s, r) != 0) break;
+    if (ArrowStart(g) && ArrowTokenEnd(s, r) != 0) break;
     if (g.kind != G::kSpace) {
       last = g.end;
       foreign = foreign || !FormulaGlyph(g);

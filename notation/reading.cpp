@@ -207,8 +207,11 @@ void Reader::Run() {
   while (true) {
     m_pos = SkipSpaces(m_pos);
     const Glyph g = At(m_pos);
-    // The condition is read only where an arrow starts.
-    const ArrowSpan span = ArrowSpanAt(m_pos);
+    // The condition is read only where an arrow starts, and an arrow starts
+    // with none of the characters that start a term or a "+".
+    const bool maybeArrow = g.kind != G::kUpper && g.kind != G::kDigit && g.kind != G::kPlus &&
+                            g.kind != G::kOpen && g.kind != G::kEnd;
+    const ArrowSpan span = maybeArrow ? ArrowSpanAt(m_pos) : ArrowSpan{};
     const uint32_t arrow = span.end;
     const bool strict = m_plus == PlusRule::kStrict;
     if (expectTerm && !(strict && (g.kind == G::kPlus || arrow != 0 || g.kind == G::kEnd))) {
@@ -467,6 +470,26 @@ bool Reader::ParseUnits(uint32_t& p, int depth, char closer, uint32_t openAt, Te
 // ambiguousShape: the unit (a symbol or a group) is the first of the term,
 // so "Fe3+" may mean Fe³⁺ and "[Fe(CN)6]4-" [Fe(CN)₆]⁴⁻.
 bool Reader::ParseCount(uint32_t& p, Term& t, bool ambiguousShape, int64_t* value) {
+  // The common count: ASCII digits, then an ASCII byte that is no digit and
+  // no sign, so that no reading of a charge can apply.
+  uint32_t q = p;
+  int64_t v = 0;
+  while (q < m_end && m_text[q] >= '0' && m_text[q] <= '9' && v <= kMaxCount) {
+    v = v * 10 + (m_text[q] - '0');
+    ++q;
+  }
+  if (q == p && (p >= m_end || static_cast<unsigned char>(m_text[p]) < 0x80)) {
+    *value = 1;  // no count
+    return true;
+  }
+  if (q > p && v >= 1 && v <= kMaxCount) {
+    const auto next = static_cast<unsigned char>(q < m_end ? m_text[q] : 0);
+    if (next < 0x80 && next != '+' && next != '-' && (next < '0' || next > '9')) {
+      p = q;
+      *value = v;
+      return true;
+    }
+  }
   const Glyph g = At(p);
   if (g.kind == G::kSubDigit) return ParseNumber(p, G::kSubDigit, kMaxCount, value);
   if (g.kind != G::kDigit) {
