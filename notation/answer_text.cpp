@@ -1,5 +1,8 @@
 #include "notation/answer_text.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "solver/decimal.h"
 
 namespace varnex::notation {
@@ -10,10 +13,22 @@ bool HasColumn(Problem p) {
          p != Problem::kTooLong && p != Problem::kTooManyTerms;
 }
 
+// Decimal(v), with values of one machine word written straight from it.
+std::string DecimalText(const BigInt& v) {
+  const auto& digits = v.backend();
+  if (digits.size() == 1 && *digits.limbs() <= uint64_t(INT64_MAX)) {
+    const auto magnitude = int64_t(*digits.limbs());
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, v.sign() < 0 ? -magnitude : magnitude);
+    return std::string(text, end.ptr);
+  }
+  return Decimal(v);
+}
+
 std::vector<std::string> Decimals(const std::vector<BigInt>& numbers) {
   std::vector<std::string> out;
   out.reserve(numbers.size());
-  for (const BigInt& v : numbers) out.push_back(Decimal(v));
+  for (const BigInt& v : numbers) out.push_back(DecimalText(v));
   return out;
 }
 

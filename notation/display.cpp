@@ -1,5 +1,7 @@
 // Terms and equations in Unicode: subscript counts, superscript charges, the
 // middle dot of hydrates.
+#include <cstring>
+
 #include "notation/answer.h"
 #include "notation/answer_text.h"
 #include "notation/glyph.h"
@@ -40,6 +42,17 @@ void AppendDisplayTerm(const Reading& r, const Term& t, std::string* text) {
     out += "e⁻";
     return;
   }
+  // The formula goes through a buffer on the stack, appended in few steps.
+  char buffer[96];
+  size_t n = 0;
+  const auto put = [&](std::string_view s) {
+    if (n + s.size() > sizeof buffer) {
+      out.append(buffer, n);
+      n = 0;
+    }
+    std::memcpy(buffer + n, s.data(), s.size());
+    n += s.size();
+  };
   bool afterUnit = false;
   for (uint32_t p = t.textBegin; p < t.formulaEnd;) {
     const Glyph g = DecodeGlyph(r.text, p);
@@ -47,25 +60,26 @@ void AppendDisplayTerm(const Reading& r, const Term& t, std::string* text) {
       case GlyphKind::kUpper:
       case GlyphKind::kLower:
       case GlyphKind::kClose:
-        out.push_back(g.ascii);
+        put(std::string_view(&g.ascii, 1));
         afterUnit = true;
         break;
       case GlyphKind::kOpen:
-        out.push_back(g.ascii);
+        put(std::string_view(&g.ascii, 1));
         afterUnit = false;
         break;
       case GlyphKind::kDigit:
         if (afterUnit) {
-          out += kSubscripts[g.digit];
+          put(kSubscripts[g.digit]);
         } else {
-          out.push_back(char('0' + g.digit));
+          const char digit = char('0' + g.digit);
+          put(std::string_view(&digit, 1));
         }
         break;
       case GlyphKind::kSubDigit:
-        out += kSubscripts[g.digit];
+        put(kSubscripts[g.digit]);
         break;
       case GlyphKind::kDot:
-        out += "·";
+        put("·");
         afterUnit = false;
         break;
       default:
@@ -73,6 +87,7 @@ void AppendDisplayTerm(const Reading& r, const Term& t, std::string* text) {
     }
     p = g.end;
   }
+  out.append(buffer, n);
   if (t.charge != 0) {
     const int64_t magnitude = t.charge < 0 ? -t.charge : t.charge;
     if (magnitude != 1) AppendSuperscript(magnitude, &out);
@@ -98,6 +113,11 @@ template <class WriteTerm>
 std::string JoinEquation(const Answer& a, const WriteTerm& term) {
   const Reading& r = a.reading;
   std::string out;
+  // Room for the usual equation at once: each term's text, a third larger in
+  // Unicode, with its coefficient and the separator before it.
+  size_t room = 0;
+  for (const Term& t : r.terms) room += (t.textEnd - t.textBegin) * 2 + 8;
+  out.reserve(room);
   for (size_t i = 0; i < r.terms.size(); ++i) {
     if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
     if (i < a.coefficients.size() && a.coefficients[i] > 1) AppendDecimal(a.coefficients[i], &out);

@@ -1,5 +1,7 @@
 #include "notation/json_answer.h"
 
+#include <cstring>
+
 #include "notation/json_text.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
@@ -13,10 +15,17 @@ void AppendString(std::string_view s, std::string* out) { AppendJsonString(s, ou
 
 // A member's name after the members before it: ,"name":
 void AppendField(std::string_view name, std::string* out) {
-  out->push_back(',');
-  out->push_back('"');
-  out->append(name);
-  out->append("\":"sv);
+  char text[32] = {',', '"'};
+  if (name.size() > sizeof text - 4) {
+    out->append(text, 2);
+    out->append(name);
+    out->append("\":"sv);
+    return;
+  }
+  std::memcpy(text + 2, name.data(), name.size());
+  text[name.size() + 2] = '"';
+  text[name.size() + 3] = ':';
+  out->append(text, name.size() + 4);
 }
 
 // Counts and charges: mostly a single digit.
@@ -46,11 +55,23 @@ void AppendTerm(const Reading& r, const Term& t, const TermText& text, std::stri
   AppendString(text.readAs, out);
   out->append(",\"elements\":{"sv);
   for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-    if (i > t.atomsBegin) out->push_back(',');
-    out->push_back('"');
-    out->append(ElementSymbol(r.atoms[i].element));
-    out->append("\":"sv);
-    AppendCount(r.atoms[i].count, out);
+    // ,"Fe":2 in one step when the count is a single digit.
+    const std::string_view symbol = ElementSymbol(r.atoms[i].element);
+    const int64_t count = r.atoms[i].count;
+    char text[16];
+    size_t n = 0;
+    if (i > t.atomsBegin) text[n++] = ',';
+    text[n++] = '"';
+    for (const char c : symbol) text[n++] = c;
+    text[n++] = '"';
+    text[n++] = ':';
+    if (count >= 0 && count < 10) {
+      text[n++] = char('0' + count);
+      out->append(text, n);
+    } else {
+      out->append(text, n);
+      AppendDecimal(count, out);
+    }
   }
   out->append("},\"charge\":"sv);
   AppendCount(t.charge, out);

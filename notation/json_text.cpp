@@ -126,6 +126,19 @@ int CommonSequence(const unsigned char* p, const unsigned char* end) {
   return 0;
 }
 
+// The number of bytes from p on that need no escape nor replacement.
+size_t CleanRun(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* q = p;
+  while (q != end) {
+    q += PlainRun(q, end);
+    if (q == end || *q < 0x80) break;
+    const int sequence = CommonSequence(q, end);
+    if (sequence == 0) break;
+    q += sequence;
+  }
+  return size_t(q - p);
+}
+
 }  // namespace
 
 void AppendJsonChars(std::string_view s, std::string* out) {
@@ -166,6 +179,14 @@ void AppendJsonChars(std::string_view s, std::string* out) {
 }
 
 void AppendJsonString(std::string_view s, std::string* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  if (CleanRun(p, p + s.size()) == s.size()) {
+    // The common string, written in one step: its bytes between quotes.
+    const size_t at = out->size();
+    out->append(s.size() + 2, '"');
+    if (!s.empty()) std::memcpy(out->data() + at + 1, s.data(), s.size());
+    return;
+  }
   out->reserve(out->size() + s.size() + 2);
   out->push_back('"');
   AppendJsonChars(s, out);
