@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/chem_equation.h"
+#include "solver/rank.h"
 #include "tests/support/equation_generator.h"
 #include "tests/support/known_equations.h"
 
@@ -150,6 +151,49 @@ TEST(Balance, ResetRecordLeavesTheConstructedState) {
     EXPECT_EQ(used->m_error, 0);
     EXPECT_STREQ(used->m_input, "");
     EXPECT_STREQ(used->GetResult(), "");
+  }
+}
+
+// One independent balancing or several, as the exact rank of the record's
+// matrix counts them: on equations of each kind, with counts whose products
+// outgrow machine words, and on random ones.
+TEST(Balance, OneDimensionalAsTheExactRankSays) {
+  static const struct {
+    const char* text;
+    bool one;
+  } cases[] = {
+      {"H2+O2=H2O", true},
+      {"KMnO4+HCl=KCl+MnCl2+Cl2+H2O", true},
+      {"C300H602+O2=CO2+H2O", true},
+      {"C9999H9998O9997+O2=CO2+H2O", true},
+      {"C+O2=CO+CO2", false},
+      {"H2+O2=H2O+H2O2", false},
+      {"Fe+O2=FeO+Fe2O3+Fe3O4", false},
+  };
+  Balancer balancer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(balancer.Balance(c.text).code, kOk);
+    EXPECT_EQ(balancer.OneDimensional(), c.one);
+  }
+  EXPECT_EQ(balancer.Balance("H2O=H2O2").code, kErrUnbalanceable);
+  EXPECT_FALSE(balancer.OneDimensional());
+
+  generated::EquationGenerator generator(23);
+  for (int i = 0; i < 300; ++i) {
+    const std::string text = generator.Balanceable();
+    if (balancer.Balance(text).code != kOk) continue;
+    SCOPED_TRACE(text);
+    auto record = std::make_unique<CChemEquation>();
+    record->SetEquation(text.c_str(), text.size());
+    record->Balance();
+    Composition c;
+    c.terms = record->m_termCount;
+    c.elements = record->m_elementCount;
+    for (int e = 0; e < c.elements; ++e) {
+      for (int t = 0; t < c.terms; ++t) c.counts.push_back(record->m_matrix[t][e]);
+    }
+    EXPECT_EQ(balancer.OneDimensional(), NullSpaceDimension(c) == 1);
   }
 }
 
