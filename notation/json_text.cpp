@@ -1,5 +1,6 @@
 #include "notation/json_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -187,7 +188,11 @@ void AppendJsonString(std::string_view s, std::string* out) {
     if (!s.empty()) std::memcpy(out->data() + at + 1, s.data(), s.size());
     return;
   }
-  out->reserve(out->size() + s.size() + 2);
+  // Room grown at least twofold: a standard library may reserve exactly what
+  // is asked (libc++ does), and then each string would copy the text so far.
+  if (const size_t need = out->size() + s.size() + 2; need > out->capacity()) {
+    out->reserve(std::max(need, 2 * out->capacity()));
+  }
   out->push_back('"');
   AppendJsonChars(s, out);
   out->push_back('"');
