@@ -3,9 +3,10 @@
 // written to a stream that drops them, against the engine alone on the same
 // equations. "line" is the time per line, on one thread; what a mode adds on
 // top of the engine is its line time less Engine's. ParallelJson answers the
-// lines on every processor and counts wall time. The Ordinary runs leave out the
-// corpus's last section, the equations with several independent balancings,
-// whose exact smallest and determined answers are work of their own.
+// lines on every processor and counts wall time. The Ordinary runs leave out
+// the corpus's last section, the equations with several independent
+// balancings, whose exact smallest and determined answers are work of their
+// own; the Single runs keep, of those, the lines with a single balancing.
 //
 //   build/bench/cli_line_benchmark [--benchmark_...]
 #include <benchmark/benchmark.h>
@@ -18,26 +19,39 @@
 
 #include "cli/run.h"
 #include "engine/chem_equation.h"
+#include "notation/answer.h"
 
 namespace {
 
-std::vector<std::string> ReadCorpus(bool ordinary) {
+// Which lines of the corpus: all of them; the ordinary ones; the ordinary
+// ones with a single balancing, on which the textbook notation and the strict
+// grammar do the same work (for a line with several, the textbook notation
+// also works out the smallest or the determined one).
+enum class Lines { kAll, kOrdinary, kSingle };
+
+std::vector<std::string> ReadCorpus(Lines which) {
+  const bool ordinary = which != Lines::kAll;
   std::vector<std::string> lines;
   std::ifstream in(VARNEX_CORPUS);
   std::string line;
   while (std::getline(in, line)) {
     if (ordinary && line.starts_with("# Several independent balancings")) break;
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t") != std::string::npos) {
-      lines.push_back(line);
+    if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) {
+      continue;
     }
+    if (which == Lines::kSingle && varnex::notation::BalanceNotation(line, false).dimension > 1) {
+      continue;
+    }
+    lines.push_back(line);
   }
   return lines;
 }
 
-const std::vector<std::string>& Corpus(bool ordinary) {
-  static const std::vector<std::string> all = ReadCorpus(false);
-  static const std::vector<std::string> some = ReadCorpus(true);
-  return ordinary ? some : all;
+const std::vector<std::string>& Corpus(Lines which) {
+  static const std::vector<std::string> all = ReadCorpus(Lines::kAll);
+  static const std::vector<std::string> ordinary = ReadCorpus(Lines::kOrdinary);
+  static const std::vector<std::string> single = ReadCorpus(Lines::kSingle);
+  return which == Lines::kAll ? all : which == Lines::kOrdinary ? ordinary : single;
 }
 
 // A stream buffer that takes every byte and keeps none.
@@ -47,17 +61,17 @@ class Discard : public std::streambuf {
   int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-void PerLine(benchmark::State& state, bool ordinary) {
+void PerLine(benchmark::State& state, Lines which) {
   state.counters["line"] =
-      benchmark::Counter(double(Corpus(ordinary).size()) * double(state.iterations()),
+      benchmark::Counter(double(Corpus(which).size()) * double(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The engine as the strict grammar runs it: the text in, the code or the
 // result out.
-void Engine(benchmark::State& state, bool ordinary) {
+void Engine(benchmark::State& state, Lines which) {
   for (auto _ : state) {
-    for (const std::string& text : Corpus(ordinary)) {
+    for (const std::string& text : Corpus(which)) {
       CChemEquation eq;
       eq.SetEquation(text.data(), text.size());
       eq.Balance();
@@ -65,15 +79,16 @@ void Engine(benchmark::State& state, bool ordinary) {
       benchmark::DoNotOptimize(eq.m_result[0]);
     }
   }
-  PerLine(state, ordinary);
+  PerLine(state, which);
 }
-BENCHMARK_CAPTURE(Engine, All, false);
-BENCHMARK_CAPTURE(Engine, Ordinary, true);
+BENCHMARK_CAPTURE(Engine, All, Lines::kAll);
+BENCHMARK_CAPTURE(Engine, Ordinary, Lines::kOrdinary);
+BENCHMARK_CAPTURE(Engine, Single, Lines::kSingle);
 
-void Cli(benchmark::State& state, varnex::cli::Format format, bool strict, bool ordinary,
+void Cli(benchmark::State& state, varnex::cli::Format format, bool strict, Lines which,
          int jobs = 1) {
   std::string input;
-  for (const std::string& line : Corpus(ordinary)) input += line + '\n';
+  for (const std::string& line : Corpus(which)) input += line + '\n';
   varnex::cli::Options options;
   options.format = format;
   options.strict = strict;
@@ -85,18 +100,23 @@ void Cli(benchmark::State& state, varnex::cli::Format format, bool strict, bool 
     std::istringstream in(input);
     benchmark::DoNotOptimize(varnex::cli::Run(options, in, out, err));
   }
-  PerLine(state, ordinary);
+  PerLine(state, which);
 }
-BENCHMARK_CAPTURE(Cli, StrictPlain, varnex::cli::Format::kPlain, true, false);
-BENCHMARK_CAPTURE(Cli, StrictJson, varnex::cli::Format::kJson, true, false);
-BENCHMARK_CAPTURE(Cli, Plain, varnex::cli::Format::kPlain, false, false);
-BENCHMARK_CAPTURE(Cli, Json, varnex::cli::Format::kJson, false, false);
-BENCHMARK_CAPTURE(Cli, OrdinaryStrictPlain, varnex::cli::Format::kPlain, true, true);
-BENCHMARK_CAPTURE(Cli, OrdinaryStrictJson, varnex::cli::Format::kJson, true, true);
-BENCHMARK_CAPTURE(Cli, OrdinaryPlain, varnex::cli::Format::kPlain, false, true);
-BENCHMARK_CAPTURE(Cli, OrdinaryJson, varnex::cli::Format::kJson, false, true);
+BENCHMARK_CAPTURE(Cli, StrictPlain, varnex::cli::Format::kPlain, true, Lines::kAll);
+BENCHMARK_CAPTURE(Cli, StrictJson, varnex::cli::Format::kJson, true, Lines::kAll);
+BENCHMARK_CAPTURE(Cli, Plain, varnex::cli::Format::kPlain, false, Lines::kAll);
+BENCHMARK_CAPTURE(Cli, Json, varnex::cli::Format::kJson, false, Lines::kAll);
+BENCHMARK_CAPTURE(Cli, OrdinaryStrictPlain, varnex::cli::Format::kPlain, true, Lines::kOrdinary);
+BENCHMARK_CAPTURE(Cli, OrdinaryStrictJson, varnex::cli::Format::kJson, true, Lines::kOrdinary);
+BENCHMARK_CAPTURE(Cli, OrdinaryPlain, varnex::cli::Format::kPlain, false, Lines::kOrdinary);
+BENCHMARK_CAPTURE(Cli, OrdinaryJson, varnex::cli::Format::kJson, false, Lines::kOrdinary);
+BENCHMARK_CAPTURE(Cli, SingleStrictPlain, varnex::cli::Format::kPlain, true, Lines::kSingle);
+BENCHMARK_CAPTURE(Cli, SingleStrictJson, varnex::cli::Format::kJson, true, Lines::kSingle);
+BENCHMARK_CAPTURE(Cli, SinglePlain, varnex::cli::Format::kPlain, false, Lines::kSingle);
+BENCHMARK_CAPTURE(Cli, SingleJson, varnex::cli::Format::kJson, false, Lines::kSingle);
 // The lines answered on every processor: wall time per line.
-BENCHMARK_CAPTURE(Cli, ParallelJson, varnex::cli::Format::kJson, false, false, 0)->UseRealTime();
+BENCHMARK_CAPTURE(Cli, ParallelJson, varnex::cli::Format::kJson, false, Lines::kAll, 0)
+    ->UseRealTime();
 
 }  // namespace
 
