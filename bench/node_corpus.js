@@ -1,6 +1,6 @@
 // Times the corpus in one Node.js process, equation by equation: Varnex's
-// WebAssembly build (the page's own varnex.js, through cwrap as the page calls
-// it) and, when given, another balancer loaded as a Node module. Each
+// WebAssembly build (the page's own varnex.js, through its textEntry as the
+// page calls it) and, when given, another balancer loaded as a Node module. Each
 // equation is run in short batches, several rounds; its time is the median
 // batch time divided by the batch size. Prints each balancer's median and
 // mean per equation and, with two, the ratio per equation (median of ratios).
@@ -64,13 +64,8 @@ async function main() {
   global.createVarnex = undefined;
   const createVarnex = require(path.resolve(varnexJs));
   const module = await createVarnex();
-  const balanceJson = module.cwrap('varnex_balance_json', 'string',
-                                   ['array', 'number', 'number', 'number']);
-  const encoder = new TextEncoder();
-  const varnex = (e) => {
-    const bytes = encoder.encode(e);
-    return balanceJson(bytes, bytes.length, 0, 1);
-  };
+  const balanceJson = module.textEntry('varnex_balance_json');
+  const varnex = (e) => balanceJson(e, 0, 1);
   const varnexTimes = timeEach(varnex);
   report('varnex (WebAssembly, strict, JSON)', varnexTimes);
   if (!otherModule) return;

@@ -479,12 +479,11 @@
 
   // --- Balancing and the address ---
 
-  // Calls a WebAssembly entry with the equation as bytes with a length (so
+  // Calls a WebAssembly entry with the equation (passed with its length, so
   // that a NUL in the text does not cut it short), the language and the
   // medium.
   function call(entry, { equation, medium }) {
-    const bytes = new TextEncoder().encode(equation);
-    return entry(bytes, bytes.length, language === 'en' ? 1 : 0, medium);
+    return entry(equation, language === 'en' ? 1 : 0, medium);
   }
 
   function ask(equation, medium = Math.max(['', 'acid', 'base', 'neutral'].indexOf($('medium').value), 0)) {
@@ -667,9 +666,8 @@
 
   createVarnex({ onAbort: loadFailed }).then((module) => {
     performance.mark('varnex-ready');  // for measuring the load time
-    balanceJson = module.cwrap('varnex_teach_json', 'string',
-                               ['array', 'number', 'number', 'number']);
-    stepsJson = module.cwrap('varnex_steps_json', 'string', ['array', 'number', 'number', 'number']);
+    balanceJson = module.textEntry('varnex_teach_json');
+    stepsJson = module.textEntry('varnex_steps_json');
     if (pending !== null) {
       pending = null;
       balance();

@@ -1,6 +1,7 @@
 // The page's entry into the balancer: C functions that the page calls through
-// cwrap. The answers are the JSON objects that varnex-cli --json prints
-// (with --medium, and with --formula).
+// Module.textEntry (web/text_entry.js), or through cwrap. The answers are the
+// JSON objects that varnex-cli --json prints (with --medium, and with
+// --formula).
 #include <emscripten/emscripten.h>
 
 #include <exception>
@@ -22,8 +23,12 @@
 namespace {
 
 // The last answer; its text stays valid until the next call, long enough for
-// cwrap to copy it into a JavaScript string.
+// the caller to copy it into a JavaScript string.
 std::string g_answer;
+
+// Where the caller writes the text of the next call (varnex_input), kept from
+// call to call so that no call allocates room for its text.
+std::string g_input;
 
 varnex::notation::Language LanguageOf(int english) {
   return english ? varnex::notation::Language::kEnglish : varnex::notation::Language::kChinese;
@@ -49,6 +54,18 @@ constexpr const char* kFailure = R"({"code":-1})";
 }  // namespace
 
 extern "C" {
+
+// Room for capacity bytes of text to pass to the functions below, grown when
+// needed; it stays in place until a call asks for more. Growing it may grow
+// the WebAssembly memory, replacing the caller's views of it.
+EMSCRIPTEN_KEEPALIVE char* varnex_input(int capacity) {
+  if (capacity > 0 && size_t(capacity) > g_input.size()) g_input.resize(size_t(capacity));
+  return g_input.data();
+}
+
+// The length in bytes of the last answer, so that the caller reads exactly
+// that many bytes from the pointer it returned, without looking for its end.
+EMSCRIPTEN_KEEPALIVE int varnex_answer_length() { return int(g_answer.size()); }
 
 // Balances one equation of length UTF-8 bytes (NUL bytes included, as the
 // command line reads them from a line of input). english: 0 for Chinese
