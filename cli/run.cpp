@@ -337,20 +337,28 @@ class Batch {
   // without waiting, up to a block. False at the end of the input.
   bool Read(std::istream& in) {
     m_count = 0;
+    size_t bytes = 0;
+    m_long = false;
     do {
       if (m_count == m_lines.size()) m_lines.emplace_back();
-      if (!ReadLine(in, m_lines[m_count])) break;
+      std::string& line = m_lines[m_count];
+      if (!ReadLine(in, line)) break;
       ++m_count;
-    } while (m_count < kBlock && in.rdbuf()->in_avail() > 0);
+      bytes += line.size();
+      m_long = m_long || line.size() > kLong;
+    } while (m_count < kBlock && bytes < kBlockBytes && in.rdbuf()->in_avail() > 0);
     return m_count > 0;
   }
 
   // Answers the lines read; false when one was rejected.
   bool Answer(std::ostream& out, std::ostream& err) {
-    if (m_threads < 2 || m_count < kFewest) {
+    // A very long line is answered on its own and its answer written as it
+    // is made, so that it is not held twice.
+    if (m_threads < 2 || m_count < kFewest || m_long) {
       bool balanced = true;
       for (size_t i = 0; i < m_count && out; ++i) {
         balanced &= AnswerLine(m_lines[i], m_options, out, err);
+        Trim(&m_lines[i]);
       }
       return balanced;
     }
@@ -384,6 +392,11 @@ class Batch {
       }
       balanced &= slot.balanced;
     }
+    for (size_t i = 0; i < m_count; ++i) {
+      Trim(&m_lines[i]);
+      Trim(&m_slots[i].out);
+      Trim(&m_slots[i].err);
+    }
     return balanced;
   }
 
@@ -393,6 +406,17 @@ class Batch {
   static constexpr size_t kBlock = 1024;
   static constexpr size_t kFewest = 16;
   static constexpr size_t kChunk = 4;
+  // A block stops growing at a megabyte of text, and a block with a line
+  // longer than kLong is answered on one thread. The room of a line or an
+  // answer longer than kKept is given back after its block: memory stays
+  // flat however many long lines come.
+  static constexpr size_t kBlockBytes = size_t(1) << 20;
+  static constexpr size_t kLong = 64 * 1024;
+  static constexpr size_t kKept = 1024;
+
+  static void Trim(std::string* text) {
+    if (text->capacity() > kKept) std::string().swap(*text);
+  }
 
   struct Slot {
     std::string out, err;
@@ -454,6 +478,7 @@ class Batch {
   int m_threads;
   std::vector<std::string> m_lines;
   size_t m_count = 0;
+  bool m_long = false;  // a line of the block is longer than kLong
   std::vector<Slot> m_slots;
   std::atomic<size_t> m_next = 0;
 
