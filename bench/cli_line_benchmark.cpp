@@ -3,10 +3,11 @@
 // written to a stream that drops them, against the engine alone on the same
 // equations. "line" is the time per line, on one thread; what a mode adds on
 // top of the engine is its line time less Engine's. ParallelJson answers the
-// lines on every processor and counts wall time. The Ordinary runs leave out
-// the corpus's last section, the equations with several independent
-// balancings, whose exact smallest and determined answers are work of their
-// own; the Single runs keep, of those, the lines with a single balancing.
+// lines on two threads (--jobs 2) and counts wall time. The Ordinary runs
+// leave out the corpus's last section, the equations with several
+// independent balancings, whose exact smallest and determined answers are
+// work of their own; the Single runs keep, of those, the lines with a single
+// balancing.
 //
 //   build/bench/cli_line_benchmark [--benchmark_...]
 #include <benchmark/benchmark.h>
@@ -114,8 +115,8 @@ BENCHMARK_CAPTURE(Cli, SingleStrictPlain, varnex::cli::Format::kPlain, true, Lin
 BENCHMARK_CAPTURE(Cli, SingleStrictJson, varnex::cli::Format::kJson, true, Lines::kSingle);
 BENCHMARK_CAPTURE(Cli, SinglePlain, varnex::cli::Format::kPlain, false, Lines::kSingle);
 BENCHMARK_CAPTURE(Cli, SingleJson, varnex::cli::Format::kJson, false, Lines::kSingle);
-// The lines answered on every processor: wall time per line.
-BENCHMARK_CAPTURE(Cli, ParallelJson, varnex::cli::Format::kJson, false, Lines::kAll, 0)
+// The lines answered on two threads: wall time per line.
+BENCHMARK_CAPTURE(Cli, ParallelJson, varnex::cli::Format::kJson, false, Lines::kAll, 2)
     ->UseRealTime();
 
 }  // namespace

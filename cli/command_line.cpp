@@ -60,8 +60,8 @@ constexpr HelpTexts kEnglish = {
     "A mass or amount of one substance, e.g. 'KMnO4=31.6g' or 'KMnO4=0.2mol': the mass and "
     "amount of every other substance follow",
     "Masses with the IUPAC standard atomic weights instead of the textbook's",
-    "Balance the lines waiting on standard input on N threads (default: one per processor); "
-    "the answers keep the input's order",
+    "Balance the lines waiting on standard input on N threads (default 1); the answers keep "
+    "the input's order",
     "Print this help message and exit",
     "Display program version information and exit",
     "Usage",
@@ -89,7 +89,7 @@ constexpr HelpTexts kChinese = {
     "已知一种物质的质量或物质的量，例如 'KMnO4=31.6g' 或 'KMnO4=0.2mol'："
     "算出其他每种物质的质量和物质的量",
     "用 IUPAC 标准原子量代替课本中的相对原子质量",
-    "用 N 个线程同时配平标准输入中已读到的各行（默认每个处理器一个）；答案仍按输入的顺序输出",
+    "用 N 个线程同时配平标准输入中已读到的各行（默认 1 个）；答案仍按输入的顺序输出",
     "显示本帮助并退出",
     "显示版本并退出",
     "用法",
@@ -188,7 +188,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--given", given, texts.given);
   bool iupac = false;
   app.add_flag("--iupac", iupac, texts.iupac);
-  int jobs = 0;
+  int jobs = 1;
   app.add_option("--jobs", jobs, texts.jobs)
       ->check(CLI::Range(1, 256).description(""))
       ->type_name("N");

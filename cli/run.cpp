@@ -319,9 +319,7 @@ class StringSink : public std::streambuf {
 class Batch {
  public:
   explicit Batch(const Options& options)
-      : m_options(options),
-        m_threads(options.jobs > 0 ? options.jobs
-                                   : int(std::max(1u, std::thread::hardware_concurrency()))) {}
+      : m_options(options), m_threads(std::max(options.jobs, 1)) {}
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
   ~Batch() {

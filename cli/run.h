@@ -44,8 +44,8 @@ struct Options {
   // The IUPAC standard atomic weights instead of the textbook's rounded ones.
   bool iupac = false;
   // Threads that answer the lines of standard input already waiting to be
-  // read; 0 means one per processor. The output keeps the input's order.
-  int jobs = 0;
+  // read. The output keeps the input's order.
+  int jobs = 1;
 };
 
 // Balances every equation of options, or else every line of in, and writes one
