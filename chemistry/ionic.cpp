@@ -5,6 +5,7 @@
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
+#include "chemistry/term_key.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
 
@@ -238,23 +239,13 @@ class IonMemo {
   };
 
   static uint64_t Hash(const Reading& r, const Term& t, bool concentrated) {
-    uint64_t h = 14695981039346656037u;  // FNV-1a
-    for (char c : r.Formula(t)) {
-      h ^= uint8_t(c);
-      h *= 1099511628211u;
-    }
-    h ^= concentrated ? 1 : 2;
-    h *= 1099511628211u;
-    return h;
+    KeyHash h;
+    h.Mix(r.Formula(t));
+    h.Mix(concentrated ? 1 : 2);
+    return h.value();
   }
   static bool Same(const Entry& e, const Reading& r, const Term& t, bool concentrated) {
-    if (e.concentrated != concentrated || e.formula != r.Formula(t)) return false;
-    if (e.atoms.size() != t.atomsEnd - t.atomsBegin) return false;
-    for (size_t k = 0; k < e.atoms.size(); ++k) {
-      const notation::ElementCount& a = r.atoms[t.atomsBegin + k];
-      if (e.atoms[k].element != a.element || e.atoms[k].count != a.count) return false;
-    }
-    return true;
+    return e.concentrated == concentrated && e.formula == r.Formula(t) && SameAtoms(e.atoms, r, t);
   }
 
   std::unordered_map<uint64_t, Entry> m_entries;

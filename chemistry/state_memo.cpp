@@ -10,6 +10,7 @@
 #include "chemistry/elements.h"
 #include "chemistry/oxidation.h"
 #include "chemistry/small_rational.h"
+#include "chemistry/term_key.h"
 
 namespace varnex::chemistry {
 namespace {
@@ -41,18 +42,14 @@ class StateMemo {
   }
 
   static uint64_t Hash(const notation::Reading& r, const notation::Term& t) {
-    uint64_t h = 14695981039346656037u;  // FNV-1a
-    auto mix = [&h](uint64_t v) {
-      h ^= v;
-      h *= 1099511628211u;
-    };
-    for (char c : r.Formula(t)) mix(uint8_t(c));
-    mix(uint64_t(t.charge));
+    KeyHash h;
+    h.Mix(r.Formula(t));
+    h.Mix(uint64_t(t.charge));
     for (uint32_t i = t.atomsBegin; i < t.atomsEnd; ++i) {
-      mix(uint64_t(r.atoms[i].element));
-      mix(uint64_t(r.atoms[i].count));
+      h.Mix(uint64_t(r.atoms[i].element));
+      h.Mix(uint64_t(r.atoms[i].count));
     }
-    return h;
+    return h.value();
   }
 
  private:
@@ -66,13 +63,7 @@ class StateMemo {
   };
 
   static bool Same(const Entry& e, const notation::Reading& r, const notation::Term& t) {
-    if (e.formula != r.Formula(t) || e.charge != t.charge) return false;
-    if (e.atoms.size() != t.atomsEnd - t.atomsBegin) return false;
-    for (size_t k = 0; k < e.atoms.size(); ++k) {
-      const notation::ElementCount& a = r.atoms[t.atomsBegin + k];
-      if (e.atoms[k].element != a.element || e.atoms[k].count != a.count) return false;
-    }
-    return true;
+    return e.formula == r.Formula(t) && e.charge == t.charge && SameAtoms(e.atoms, r, t);
   }
 
   std::unordered_map<uint64_t, Entry> m_entries;
