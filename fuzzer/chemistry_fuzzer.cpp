@@ -69,7 +69,8 @@ bool Tally(const notation::Reading& r, const std::vector<BigInt>& c, const BigRa
   std::map<int, BigRational> atoms;
   for (size_t i = 0; i < r.terms.size(); ++i) {
     const notation::Term& t = r.terms[i];
-    const BigRational n = BigRational(c[i]) * factor * (t.right ? -1 : 1);
+    // A subtracted term (Zn - 2e- = Zn2+) stands on the other side.
+    const BigRational n = BigRational(c[i]) * factor * (t.right != t.subtracted ? -1 : 1);
     if (species != nullptr) (*species)[KeyOf(r, t)] += n;
     for (uint32_t k = t.atomsBegin; k < t.atomsEnd; ++k)
       atoms[r.atoms[k].element] += n * r.atoms[k].count;
