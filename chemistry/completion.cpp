@@ -198,16 +198,26 @@ Completion Complete(std::string_view skeleton, Medium medium) {
 }
 
 Completion AnswerEquation(std::string_view equation, bool strict, Medium medium) {
-  if (medium != Medium::kNone && !strict) return Complete(equation, medium);
   Completion c;
-  c.text = std::make_unique<std::string>(equation);
-  c.skeleton = std::string(equation);
+  AnswerEquation(equation, strict, medium, &c);
+  return c;
+}
+
+void AnswerEquation(std::string_view equation, bool strict, Medium medium, Completion* out) {
+  if (medium != Medium::kNone && !strict) {
+    *out = Complete(equation, medium);
+    return;
+  }
+  Completion& c = *out;
+  if (!c.text) c.text = std::make_unique<std::string>();
+  c.text->assign(equation);
+  c.skeleton.assign(equation);
   c.strict = strict;
-  c.answer = notation::BalanceNotation(*c.text, strict);
-  if (!strict) c.determined = ApplyDeterminedBalancing(&c.answer);
+  c.medium = Medium::kNone;
+  notation::BalanceNotation(*c.text, strict, &c.answer);
+  c.determined = !strict && ApplyDeterminedBalancing(&c.answer);
   c.added.assign(c.answer.reading.terms.size(), false);
   c.completed = c.answer.code == 0;
-  return c;
 }
 
 }  // namespace varnex::chemistry

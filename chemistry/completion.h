@@ -43,5 +43,7 @@ Completion Complete(std::string_view skeleton, Medium medium);
 // window's rules; otherwise the textbook notation, completed in the medium
 // when one is given, with the member of a family chemistry decides.
 Completion AnswerEquation(std::string_view equation, bool strict, Medium medium);
+// The same into *out, reusing the room it already holds.
+void AnswerEquation(std::string_view equation, bool strict, Medium medium, Completion* out);
 
 }  // namespace varnex::chemistry

@@ -120,13 +120,17 @@ chemistry::MassReport MassesOf(const notation::Answer& answer, const Options& op
 void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
                std::ostream& out, std::ostream& err);
 
+// Lines up to this long keep their answer's room for the next line.
+constexpr size_t kKeptLine = 4096;
+
 // Balances one equation and writes its line; Run decides when lines are
 // flushed. Returns false when it was rejected.
 bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
   std::string converted;
   const std::string_view equation = options.strict ? typed : AsUtf8(typed, &converted);
-  const chemistry::Completion done =
-      chemistry::AnswerEquation(equation, options.strict, options.medium);
+  // The thread's answer, used again line after line for the room it holds.
+  thread_local chemistry::Completion done;
+  chemistry::AnswerEquation(equation, options.strict, options.medium, &done);
   const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
     std::string json = chemistry::EquationJson(done, options.language);
@@ -161,7 +165,10 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
   if (!options.strict && options.format == Format::kPlain && answer.code == 0) {
     WarnTyped(equation, answer, options, out, err);
   }
-  return answer.code == 0;
+  const bool balanced = answer.code == 0;
+  // A very long line's room is given back rather than kept for the next.
+  if (equation.size() > kKeptLine) done = chemistry::Completion{};
+  return balanced;
 }
 
 // One formula's information; returns false when it could not be read.

@@ -350,8 +350,8 @@ void TakeStrictAnswer(const EngineAnswer& w, std::string_view strictText, Answer
   KeepThermochemical(a);
 }
 
-Answer Strict(std::string_view equation) {
-  Answer a;
+void Strict(std::string_view equation, Answer* out) {
+  Answer& a = *out;
   a.equation = equation;
   a.strict = true;
   const EngineAnswer& w = RunEngine(equation);
@@ -364,7 +364,29 @@ Answer Strict(std::string_view equation) {
   if (a.reading.ok() && a.code == kOk && a.coefficients.size() != a.reading.terms.size()) {
     a.reading.error.code = kErrNotEquation;
   }
-  return a;
+}
+
+// Empties *a as a fresh Answer would be, keeping the room its strings and
+// lists hold, so that an answer used line after line allocates little.
+void Clear(Answer* a) {
+  Reading reading;
+  reading.terms.swap(a->reading.terms);
+  reading.atoms.swap(a->reading.atoms);
+  reading.scratch.swap(a->reading.scratch);
+  std::string result = std::move(a->result);
+  std::vector<BigInt> coefficients = std::move(a->coefficients);
+  std::vector<int> rows = std::move(a->rows);
+  *a = Answer{};
+  a->reading = std::move(reading);
+  a->reading.terms.clear();
+  a->reading.atoms.clear();
+  a->reading.scratch.clear();
+  a->result = std::move(result);
+  a->result.clear();
+  a->coefficients = std::move(coefficients);
+  a->coefficients.clear();
+  a->rows = std::move(rows);
+  a->rows.clear();
 }
 
 }  // namespace
@@ -407,14 +429,21 @@ TypedNumber TypedValue(const Reading& r, const Term& t) {
 }
 
 Answer BalanceNotation(std::string_view equation, bool strict) {
-  if (strict) return Strict(equation);
   Answer a;
+  BalanceNotation(equation, strict, &a);
+  return a;
+}
+
+void BalanceNotation(std::string_view equation, bool strict, Answer* out) {
+  Clear(out);
+  if (strict) return Strict(equation, out);
+  Answer& a = *out;
   a.equation = equation;
   Read(equation, PlusRule::kTextbook, BareSignRule::kDigitIsCharge, &a.reading);
   if (!a.reading.ok()) {
     a.code = a.reading.error.code;
     a.error = a.reading.error;
-    return a;
+    return;
   }
 
   // Terms of the strict grammar: the engine answers the stripped text.
@@ -428,7 +457,7 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
     const EngineAnswer& w = RunEngine(stripped);
     if (StrictAnswers(w.code)) {
       TakeStrictAnswer(w, stripped, &a);
-      return a;
+      return;
     }
   }
 
@@ -442,11 +471,10 @@ Answer BalanceNotation(std::string_view equation, bool strict) {
       SolveReading(&counts);
       if (counts.code == kOk) {
         counts.readAsCount = true;
-        return counts;
+        a = std::move(counts);
       }
     }
   }
-  return a;
 }
 
 }  // namespace varnex::notation

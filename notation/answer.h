@@ -82,6 +82,8 @@ int UnbalancedCode(const BalanceAnswer& b);
 // Balances one equation. strict: the strict grammar exactly (the engine on the
 // bytes as they are).
 Answer BalanceNotation(std::string_view equation, bool strict);
+// The same into *out, reusing the room its strings and lists already hold.
+void BalanceNotation(std::string_view equation, bool strict, Answer* out);
 
 // The typed coefficient of a term as a whole number (1 when none was typed;
 // the whole part of a fraction).

@@ -13,22 +13,28 @@ bool HasColumn(Problem p) {
          p != Problem::kTooLong && p != Problem::kTooManyTerms;
 }
 
-// Decimal(v), with values of one machine word written straight from it.
-std::string DecimalText(const BigInt& v) {
+// Decimal(v) into *out, values of one machine word written straight from it.
+void AssignDecimal(const BigInt& v, std::string* out) {
   const auto& digits = v.backend();
   if (digits.size() == 1 && *digits.limbs() <= uint64_t(INT64_MAX)) {
     const auto magnitude = int64_t(*digits.limbs());
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, v.sign() < 0 ? -magnitude : magnitude);
-    return std::string(text, end.ptr);
+    out->assign(text, end.ptr);
+    return;
   }
-  return Decimal(v);
+  *out = Decimal(v);
+}
+
+// The numbers in decimal, into the strings *out already holds.
+void AssignDecimals(const std::vector<BigInt>& numbers, std::vector<std::string>* out) {
+  out->resize(numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) AssignDecimal(numbers[i], &(*out)[i]);
 }
 
 std::vector<std::string> Decimals(const std::vector<BigInt>& numbers) {
   std::vector<std::string> out;
-  out.reserve(numbers.size());
-  for (const BigInt& v : numbers) out.push_back(DecimalText(v));
+  AssignDecimals(numbers, &out);
   return out;
 }
 
@@ -36,31 +42,45 @@ std::vector<std::string> Decimals(const std::vector<BigInt>& numbers) {
 
 AnswerText Describe(const Answer& a, Language language) {
   AnswerText text;
+  Describe(a, language, &text);
+  return text;
+}
+
+void Describe(const Answer& a, Language language, AnswerText* out) {
+  AnswerText& text = *out;
+  text.message.clear();
   if (a.code != 0) text.message = Message(a, language);
+  text.column = 0;
   if (a.error.code != 0 && HasColumn(a.error.problem) && !a.strict) {
     text.column = ColumnOf(a.equation, a.error.offset);
   }
   text.explanation = Explanation(a, language);
-  if (a.reading.ok()) {
-    text.terms.reserve(a.reading.terms.size());
-    for (const Term& t : a.reading.terms) {
-      text.terms.push_back({DisplayTerm(a.reading, t),
-                            t.hasCoefficient ? Decimal(TypedCoefficient(a.reading, t)) : ""});
-    }
+  const size_t terms = a.reading.ok() ? a.reading.terms.size() : 0;
+  text.terms.resize(terms);
+  for (size_t i = 0; i < terms; ++i) {
+    const Term& t = a.reading.terms[i];
+    TermText& term = text.terms[i];
+    term.readAs.clear();
+    AppendDisplayTerm(a.reading, t, &term.readAs);
+    term.typedCoefficient.clear();
+    if (t.hasCoefficient) AssignDecimal(TypedCoefficient(a.reading, t), &term.typedCoefficient);
   }
+  text.hasDisplay = false;
+  text.display.clear();
+  text.coefficients.clear();
   if (a.code == 0) {
-    text.coefficients = Decimals(a.coefficients);
+    AssignDecimals(a.coefficients, &text.coefficients);
     if (a.reading.ok() && a.coefficients.size() == a.reading.terms.size()) {
       text.hasDisplay = true;
       // The equation is made of the terms just written.
-      text.display = DisplayEquation(a, text.terms);
+      AppendDisplayEquation(a, text.terms, &text.display);
     }
   }
-  text.smallestCoefficients = Decimals(a.smallestCoefficients);
+  AssignDecimals(a.smallestCoefficients, &text.smallestCoefficients);
+  text.family.clear();
   if (a.dimension > 1) {
     for (const std::vector<BigInt>& row : a.family) text.family.push_back(Decimals(row));
   }
-  return text;
 }
 
 }  // namespace varnex::notation

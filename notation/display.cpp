@@ -108,34 +108,41 @@ std::string DisplayTerm(const Reading& r, const Term& t) {
 
 namespace {
 
-// The balanced equation, each term written by term(i, out).
+// The balanced equation appended to *out, each term written by term(i, out).
 template <class WriteTerm>
-std::string JoinEquation(const Answer& a, const WriteTerm& term) {
+void JoinEquation(const Answer& a, const WriteTerm& term, std::string* out) {
   const Reading& r = a.reading;
-  std::string out;
   // Room for the usual equation at once: each term's text, a third larger in
   // Unicode, with its coefficient and the separator before it.
-  size_t room = 0;
+  size_t room = out->size();
   for (const Term& t : r.terms) room += (t.textEnd - t.textBegin) * 2 + 8;
-  out.reserve(room);
+  out->reserve(room);
   for (size_t i = 0; i < r.terms.size(); ++i) {
-    if (i > 0) out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
-    if (i < a.coefficients.size() && a.coefficients[i] > 1) AppendDecimal(a.coefficients[i], &out);
-    term(i, &out);
+    if (i > 0) *out += int(i) == r.reactants ? ArrowText(r) : r.terms[i].subtracted ? " − " : " + ";
+    if (i < a.coefficients.size() && a.coefficients[i] > 1) AppendDecimal(a.coefficients[i], out);
+    term(i, out);
   }
-  return out;
 }
 
 }  // namespace
 
 std::string DisplayEquation(const Answer& a) {
-  return JoinEquation(a, [&](size_t i, std::string* out) {
-    AppendDisplayTerm(a.reading, a.reading.terms[i], out);
-  });
+  std::string out;
+  JoinEquation(
+      a, [&](size_t i, std::string* o) { AppendDisplayTerm(a.reading, a.reading.terms[i], o); },
+      &out);
+  return out;
 }
 
 std::string DisplayEquation(const Answer& a, const std::vector<TermText>& terms) {
-  return JoinEquation(a, [&](size_t i, std::string* out) { *out += terms[i].readAs; });
+  std::string out;
+  AppendDisplayEquation(a, terms, &out);
+  return out;
+}
+
+void AppendDisplayEquation(const Answer& a, const std::vector<TermText>& terms, std::string* out) {
+  JoinEquation(
+      a, [&](size_t i, std::string* o) { *o += terms[i].readAs; }, out);
 }
 
 std::string BalancingText(const Reading& r, const std::vector<BigInt>& coefficients) {

@@ -115,6 +115,45 @@ TEST(NotationJson, AnyBytesGiveValidJson) {
   }
 }
 
+// An answer and its texts filled again line after line, as the command line
+// fills them, end each line as fresh ones would: the lines alternate between
+// answers with many fields (families, typed coefficients, errors with a
+// column, charges, conditions, large numbers) and answers with few, so
+// anything a line leaves behind shows in the next.
+TEST(NotationJson, AnswerAndTextsReusedMatchFreshOnes) {
+  const std::vector<std::string> lines = {
+      "① 2H2 + 2O2 =点燃= 2H2O2(l) + H2O ΔH = -10 kJ/mol",
+      "H2+O2=H2O",
+      "Fe3+ + Cl- = FeCl3",
+      "Ca(OH2 = CaO",
+      "CH2O = C999999937 + H999999929 + O999999893",
+      "",
+      "MnO4^- + Fe^2+ + H^+ = Mn^2+ + Fe^3+ + H2O",
+      "H2O = H2O2",
+      "Fe+O2=FeO+Fe2O3+Fe3O4",
+      "H2+O2=H2O+N2",
+      "3Cu + 8HNO3(稀) = 3Cu(NO3)2 + 2NO↑ + 4H2O",
+      "Zn - 2e- = Zn2+",
+      "H2 + O2 = H2O",
+      "\xff=H2",
+  };
+  Answer answer;
+  AnswerText text;
+  for (const Language language : {Language::kChinese, Language::kEnglish}) {
+    for (const bool strict : {false, true}) {
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        BalanceNotation(line, strict, &answer);
+        Describe(answer, language, &text);
+        std::string reused;
+        AppendAnswerJson(answer, text, &reused);
+        EXPECT_EQ(reused, AnswerToJson(BalanceNotation(line, strict), language));
+        EXPECT_EQ(text.explanation, Explanation(BalanceNotation(line, strict), language));
+      }
+    }
+  }
+}
+
 // The JSON object lays out the texts Describe worked out, field by field:
 // the message and its column, the explanation, the display text, the
 // coefficients, the family and each term as read.
