@@ -207,6 +207,7 @@ void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Langu
 // to the next so that their lists keep their storage; a nested use (none
 // today) gets its own.
 struct Workspace {
+  notation::AnswerText text;
   RedoxAnalysis analysis;
   notation::JsonExtras extras;
   bool busy = false;
@@ -237,21 +238,26 @@ class BorrowedWorkspace {
 }  // namespace
 
 std::string EquationJson(const Completion& c, Language language) {
-  notation::AnswerText text = notation::Describe(c.answer, language);
   std::string out;
   out.reserve(2048);
+  AppendEquationJson(c, language, &out);
+  return out;
+}
+
+void AppendEquationJson(const Completion& c, Language language, std::string* out) {
+  const BorrowedWorkspace w;
+  notation::AnswerText& text = w->text;
+  notation::Describe(c.answer, language, &text);
   if (c.strict) {
-    notation::AppendAnswerJson(c.answer, text, &out);
-    return out;
+    notation::AppendAnswerJson(c.answer, text, out);
+    return;
   }
   const bool analysed = Analysable(c.answer);
-  const BorrowedWorkspace w;
   if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
   const RedoxAnalysis* a = analysed ? &w->analysis : nullptr;
   AddChemistryLines(c, a, language, &text.explanation);
   ChemistryFields(c, text, a, &w->extras);
-  notation::AppendAnswerJson(c.answer, text, &out, &w->extras);
-  return out;
+  notation::AppendAnswerJson(c.answer, text, out, &w->extras);
 }
 
 std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
@@ -265,7 +271,19 @@ std::vector<std::string> EquationExplanation(const Completion& c, Language langu
 }
 
 std::string BalanceJson(std::string_view equation, Language language, bool strict, Medium medium) {
-  return EquationJson(AnswerEquation(equation, strict, medium), language);
+  std::string out;
+  AppendBalanceJson(equation, language, strict, medium, &out);
+  return out;
+}
+
+void AppendBalanceJson(std::string_view equation, Language language, bool strict, Medium medium,
+                       std::string* out) {
+  // The thread's answer, used again call after call for the room it holds;
+  // a very long equation's room is given back.
+  thread_local Completion c;
+  AnswerEquation(equation, strict, medium, &c);
+  AppendEquationJson(c, language, out);
+  if (equation.size() > 4096) c = Completion{};
 }
 
 namespace {

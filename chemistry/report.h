@@ -22,12 +22,15 @@ std::vector<std::string> CompletionExplanation(const Completion& completion, Med
 // ("oxidation_states", "added", "redox", "redox_detail", "medium",
 // "determined_by_redox").
 std::string EquationJson(const Completion& answer, notation::Language language);
+void AppendEquationJson(const Completion& answer, notation::Language language, std::string* out);
 // Its explanation lines: the notation's, then unless strict what the medium
 // added and the redox lines.
 std::vector<std::string> EquationExplanation(const Completion& answer, notation::Language language);
 // AnswerEquation and EquationJson in one, for the web page.
 std::string BalanceJson(std::string_view equation, notation::Language language, bool strict,
                         Medium medium);
+void AppendBalanceJson(std::string_view equation, notation::Language language, bool strict,
+                       Medium medium, std::string* out);
 
 // One formula's information: the JSON object of `--formula --json`, and the
 // plain line(s).

@@ -133,7 +133,10 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
   chemistry::AnswerEquation(equation, options.strict, options.medium, &done);
   const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
-    std::string json = chemistry::EquationJson(done, options.language);
+    // The thread's line, used again for the room it holds.
+    thread_local std::string json;
+    json.clear();
+    chemistry::AppendEquationJson(done, options.language, &json);
     if (options.steps) {
       chemistry::AddJsonField(
           "steps", chemistry::StepsJson(chemistry::Steps(answer, options.language)), &json);
@@ -142,7 +145,9 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
       chemistry::AddJsonField("masses", chemistry::MassesJson(answer, MassesOf(answer, options)),
                               &json);
     }
-    out << json << '\n';
+    json.push_back('\n');
+    out << json;
+    if (json.size() > kKeptLine * 4) std::string().swap(json);
   } else if (answer.code == 0 && !options.explain && !options.steps && !options.masses) {
     out << answer.result << '\n';  // the common line needs no texts
   } else {
@@ -239,7 +244,9 @@ chemistry::Verdict EmitCheck(std::string_view equation, const Options& options, 
       chemistry::AddJsonField(
           "steps", chemistry::StepsJson(chemistry::Steps(answer, options.language)), &json);
     }
-    out << json << '\n';
+    json.push_back('\n');
+    out << json;
+    if (json.size() > kKeptLine * 4) std::string().swap(json);
   } else {
     const char* mark = check.verdict == chemistry::Verdict::kCorrect      ? "\u2713"
                        : check.verdict == chemistry::Verdict::kUnreadable ? "?"

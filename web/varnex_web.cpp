@@ -74,8 +74,9 @@ EMSCRIPTEN_KEEPALIVE int varnex_answer_length() { return int(g_answer.size()); }
 EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int length, int english,
                                                      int strict) {
   try {
-    g_answer = varnex::chemistry::BalanceJson(TextOf(equation, length), LanguageOf(english),
-                                              strict != 0, varnex::chemistry::Medium::kNone);
+    g_answer.clear();
+    varnex::chemistry::AppendBalanceJson(TextOf(equation, length), LanguageOf(english), strict != 0,
+                                         varnex::chemistry::Medium::kNone, &g_answer);
   } catch (const std::exception&) {
     g_answer = kFailure;
   }
@@ -87,8 +88,9 @@ EMSCRIPTEN_KEEPALIVE const char* varnex_balance_json(const char* equation, int l
 EMSCRIPTEN_KEEPALIVE const char* varnex_equation_json(const char* equation, int length, int english,
                                                       int medium) {
   try {
-    g_answer = varnex::chemistry::BalanceJson(TextOf(equation, length), LanguageOf(english), false,
-                                              MediumOf(medium));
+    g_answer.clear();
+    varnex::chemistry::AppendBalanceJson(TextOf(equation, length), LanguageOf(english), false,
+                                         MediumOf(medium), &g_answer);
   } catch (const std::exception&) {
     g_answer = kFailure;
   }

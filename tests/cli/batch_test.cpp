@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/run.h"
@@ -82,6 +83,32 @@ TEST(CliBatch, ThreadsChangeNothingInTheOutput) {
         EXPECT_EQ(many.status, one.status) << mode.name << ", " << jobs << " jobs";
       }
     }
+  }
+}
+
+// Each line is answered as if it were alone: the answer and texts a thread
+// keeps from line to line carry nothing over. Every line of the mixed input
+// answered after the others must equal the same line answered first, on a
+// thread of its own.
+TEST(CliBatch, EachLineAnsweredAsIfAlone) {
+  std::vector<Options> modes(5);
+  modes[0].format = Format::kJson;
+  modes[1].format = Format::kJson;
+  modes[1].medium = chemistry::Medium::kAcid;
+  modes[2].format = Format::kJson;
+  modes[2].strict = true;
+  modes[3].explain = true;
+  modes[3].language = Language::kEnglish;
+  modes[4].format = Format::kJson;
+  modes[4].steps = true;
+  const std::string input = MixedInput(1) + "MnO4^- + Fe^2+ = Mn^2+ + Fe^3+\nH2+O2=H2O\n";
+  for (size_t m = 0; m < modes.size(); ++m) {
+    std::string alone;
+    std::istringstream lines(input);
+    for (std::string line; std::getline(lines, line);) {
+      std::thread([&] { alone += RunOn(line + '\n', modes[m], 1).text; }).join();
+    }
+    EXPECT_EQ(RunOn(input, modes[m], 1).text, alone) << "mode " << m;
   }
 }
 
