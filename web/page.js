@@ -198,7 +198,9 @@
     equationBox.classList.toggle('with-bridge', !!show);
     const single = $('bridge-form').value === 'single';
     equationBox.classList.toggle('single', !!show && single);
-    bridge.toggleAttribute('hidden', !show);
+    // Unseen while the equation is measured: the drawing takes the size of
+    // the equation, not the other way round.
+    bridge.toggleAttribute('hidden', true);
     bridgeText.hidden = !show;
     if (!show) return;
     const texts = TEXTS[language];
@@ -216,6 +218,7 @@
     bridge.setAttribute('width', String(equationBox.scrollWidth));
     bridge.setAttribute('height', String(equationBox.scrollHeight));
     bridge.setAttribute('viewBox', `0 0 ${equationBox.scrollWidth} ${equationBox.scrollHeight}`);
+    bridge.toggleAttribute('hidden', false);
     VarnexBridge.draw(bridge, box, plan.brackets, statesHeight);
     bridgeText.textContent = plan.description.join(texts.separator);
   }
