@@ -33,39 +33,43 @@ const VarnexBridge = (function () {
     };
   }
 
-  // A label centred at x, kept inside the drawing's width; a label wider than
-  // the drawing is split after its first comma into two lines.
-  function label(group, text, x, y, up, width) {
-    const node = svgNode('text', { x, y, 'text-anchor': 'middle' }, group);
-    node.textContent = text;
-    let lines = [text];
-    if (node.getComputedTextLength() > width - 8) {
+  // The labels of the brackets, each centred at its x and kept inside the
+  // drawing's width; a label wider than the drawing is split after its first
+  // comma into two lines. All the labels are measured together, so that the
+  // browser lays the drawing out once for them (and once more for the split
+  // ones) rather than once a label.
+  function placeLabels(labels, width) {
+    const lengths = labels.map(({ node }) => node.getComputedTextLength());
+    const split = labels.map(({ node, text, x, up }, i) => {
+      if (!(lengths[i] > width - 8)) return false;
       const cut = text.search(/[，,]/);
-      if (cut > 0) lines = [text.slice(0, cut + 1), text.slice(cut + 1).trim()];
-    }
-    if (lines.length > 1) {
+      if (cut <= 0) return false;
       node.textContent = '';
-      lines.forEach((line, i) => {
-        const span = svgNode('tspan', { x, dy: i === 0 ? (up ? -LABEL_LINE : 0) : LABEL_LINE }, node);
+      [text.slice(0, cut + 1), text.slice(cut + 1).trim()].forEach((line, k) => {
+        const span = svgNode('tspan', { x, dy: k === 0 ? (up ? -LABEL_LINE : 0) : LABEL_LINE }, node);
         span.textContent = line;
       });
-    }
-    const half = Math.min(node.getComputedTextLength(), width) / 2;
-    const clamped = Math.max(half + 2, Math.min(width - half - 2, x));
-    if (clamped !== x) {
+      return true;
+    });
+    labels.forEach(({ node }, i) => {
+      if (split[i]) lengths[i] = node.getComputedTextLength();
+    });
+    labels.forEach(({ node, x }, i) => {
+      const half = Math.min(lengths[i], width) / 2;
+      const clamped = Math.max(half + 2, Math.min(width - half - 2, x));
+      if (clamped === x) return;
       node.setAttribute('x', String(clamped));
       for (const span of node.querySelectorAll('tspan')) span.setAttribute('x', String(clamped));
-    }
-    return node;
+    });
   }
 
-  // One bracket from the element symbol a to b, above (up) or below the
-  // line, at the given level, with its label and an arrowhead at b. Its ends
-  // stand statesHeight px off the symbols, clear of their oxidation states.
-  function bracket(bridge, a, b, up, level, text, box, statesHeight) {
+  // One bracket from the element symbol a to b (their boxes ra and rb),
+  // above (up) or below the line, at the given level, with an arrowhead at b;
+  // its label is returned to be placed with the others. Its ends stand
+  // statesHeight px off the symbols, clear of their oxidation states.
+  function bracket(bridge, b, ra, rb, level, box, statesHeight) {
+    const { up, a, text } = b;
     const width = box.width;
-    const ra = a.getBoundingClientRect();
-    const rb = b.getBoundingClientRect();
     const x1 = ra.left + ra.width / 2 - box.left;
     const x2 = rb.left + rb.width / 2 - box.left;
     const off = up ? -(statesHeight + 2) : 2;
@@ -75,7 +79,7 @@ const VarnexBridge = (function () {
     const sign = up ? -1 : 1;
     const group = svgNode('g', { class: up ? 'up' : 'down' }, bridge);
     group.dataset.from = a.dataset.term + ':' + a.dataset.el;
-    group.dataset.to = b.dataset.term + ':' + b.dataset.el;
+    group.dataset.to = b.b.dataset.term + ':' + b.b.dataset.el;
     let d;
     let labelAt;
     if (Math.abs(ra.top - rb.top) < ra.height / 2) {
@@ -96,8 +100,10 @@ const VarnexBridge = (function () {
     }
     svgNode('path', { d, class: 'line' }, group);
     svgNode('path', { d: `M${x2 - 4},${yEnd - 7 * sign} L${x2},${yEnd} L${x2 + 4},${yEnd - 7 * sign}`, class: 'line' }, group);
-    label(group, text, labelAt.x, up ? labelAt.y - 6 : labelAt.y + 16, up, width);
-    return group;
+    const x = labelAt.x;
+    const node = svgNode('text', { x, y: up ? labelAt.y - 6 : labelAt.y + 16, 'text-anchor': 'middle' }, group);
+    node.textContent = text;
+    return { node, text, x, up };
   }
 
   // The brackets answer.bridge asks for: [{ up, a, b, text }] with a and b
@@ -131,12 +137,19 @@ const VarnexBridge = (function () {
   }
 
   // Draws the planned brackets into the SVG bridge laid over the equation
-  // whose box is given.
-  function draw(bridge, box, brackets, statesHeight) {
+  // whose box is given, at the equation's scroll size; the symbols' boxes are
+  // all read before the drawing changes anything, so that the page is laid
+  // out once for them.
+  function draw(bridge, box, size, brackets, statesHeight) {
+    const rects = brackets.map((b) => [b.a.getBoundingClientRect(), b.b.getBoundingClientRect()]);
+    bridge.setAttribute('width', String(size.width));
+    bridge.setAttribute('height', String(size.height));
+    bridge.setAttribute('viewBox', `0 0 ${size.width} ${size.height}`);
+    bridge.toggleAttribute('hidden', false);
     const levels = { up: 0, down: 0 };
-    for (const b of brackets) {
-      bracket(bridge, b.a, b.b, b.up, b.up ? levels.up++ : levels.down++, b.text, box, statesHeight);
-    }
+    const labels = brackets.map((b, i) => bracket(bridge, b, rects[i][0], rects[i][1],
+                                                   b.up ? levels.up++ : levels.down++, box, statesHeight));
+    placeLabels(labels, box.width);
   }
 
   return { plan, room, draw };

@@ -181,7 +181,6 @@
     $('bridge-form-label').hidden = !$('show-bridge').checked;
     const hasBridge = Array.isArray(answer.bridge) && answer.bridge.length > 0;
     $('show-bridge').disabled = !hasBridge;
-    updateFigure();
   }
 
   // --- The electron-transfer diagram ---
@@ -190,7 +189,10 @@
     return equationBox.querySelector(`.el[data-term="${term}"][data-el="${symbol}"]`);
   }
 
+  let drawnSize = null;  // the equation box's size when the brackets were drawn
+
   function drawBridge() {
+    drawnSize = null;
     bridge.replaceChildren();
     const answer = lastAnswer;
     const show = $('show-bridge').checked && answer && Array.isArray(answer.bridge) &&
@@ -198,7 +200,9 @@
     equationBox.classList.toggle('with-bridge', !!show);
     const single = $('bridge-form').value === 'single';
     equationBox.classList.toggle('single', !!show && single);
-    bridge.toggleAttribute('hidden', !show);
+    // Unseen while the equation is measured: the drawing takes the size of
+    // the equation, not the other way round.
+    bridge.toggleAttribute('hidden', true);
     bridgeText.hidden = !show;
     if (!show) return;
     const texts = TEXTS[language];
@@ -213,10 +217,9 @@
     equationBox.style.setProperty('--room-up', `${room.up}px`);
     equationBox.style.setProperty('--room-down', `${room.down}px`);
     const box = equationBox.getBoundingClientRect();
-    bridge.setAttribute('width', String(equationBox.scrollWidth));
-    bridge.setAttribute('height', String(equationBox.scrollHeight));
-    bridge.setAttribute('viewBox', `0 0 ${equationBox.scrollWidth} ${equationBox.scrollHeight}`);
-    VarnexBridge.draw(bridge, box, plan.brackets, statesHeight);
+    drawnSize = { width: box.width, height: box.height };
+    VarnexBridge.draw(bridge, box, { width: equationBox.scrollWidth, height: equationBox.scrollHeight },
+                      plan.brackets, statesHeight);
     bridgeText.textContent = plan.description.join(texts.separator);
   }
 
@@ -469,6 +472,9 @@
     stepsShown = null;
     steps.hidden = answer.code !== 0;
     showMasses(answer);
+    // The figure's drawing last: the page is then laid out once, with all of
+    // the answer in it.
+    if (!figure.hidden) updateFigure();
     showVerdict(answer);
     if (again) {
       steps.open = kept.stepsOpen && !steps.hidden;
@@ -606,9 +612,16 @@
   window.addEventListener('afterprint', () => {
     if (openForPrint) steps.open = false;
   });
-  // The brackets follow the symbols when the layout changes.
+  // The brackets follow the symbols when the layout changes (not when the
+  // box has the size they were just drawn at).
   if (typeof ResizeObserver === 'function') {
-    new ResizeObserver(() => { if (!figure.hidden) drawBridge(); }).observe(equationBox);
+    new ResizeObserver(([entry]) => {
+      if (figure.hidden) return;
+      const size = entry.borderBoxSize && entry.borderBoxSize[0];
+      if (drawnSize && size && size.inlineSize === drawnSize.width &&
+          size.blockSize === drawnSize.height) return;
+      drawBridge();
+    }).observe(equationBox);
   }
   copyButton.addEventListener('click', copyResult);
   $('lang').addEventListener('click', () => {

@@ -123,7 +123,9 @@ describe('balancing', () => {
       const record = () => {
         const button = document.getElementById('balance');
         if (button) {
-          window.framesSeen.push({ visible: getComputedStyle(button).visibility !== 'hidden',
+          // Drawn: neither hidden nor left out of the layout (by itself or
+          // by an ancestor).
+          window.framesSeen.push({ visible: button.checkVisibility({ visibilityProperty: true }),
                                    text: button.textContent });
         }
       };
