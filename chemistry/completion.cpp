@@ -199,11 +199,14 @@ Completion Complete(std::string_view skeleton, Medium medium) {
 
 Completion AnswerEquation(std::string_view equation, bool strict, Medium medium) {
   if (medium != Medium::kNone && !strict) return Complete(equation, medium);
-  Completion c;
-  c.text = std::make_unique<std::string>(equation);
-  c.skeleton = std::string(equation);
+  auto text = std::make_unique<std::string>(equation);
+  const std::string_view read = *text;
+  // The answer made in its place (the text keeps its address when moved).
+  Completion c{.text = std::move(text),
+               .answer = notation::BalanceNotation(read, strict),
+               .added = {},
+               .skeleton = {}};
   c.strict = strict;
-  c.answer = notation::BalanceNotation(*c.text, strict);
   if (!strict) c.determined = ApplyDeterminedBalancing(&c.answer);
   c.added.assign(c.answer.reading.terms.size(), false);
   c.completed = c.answer.code == 0;
