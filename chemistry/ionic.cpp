@@ -5,6 +5,7 @@
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
+#include "chemistry/small_rational.h"
 #include "chemistry/term_key.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
@@ -317,10 +318,19 @@ bool NetIonicEntries(const Reading& r, const std::vector<BigInt>& coefficients,
     IonicPart parts[3];
     const int n = IonicParts(r, t, parts);
     if (parts[0].ion >= 0) *changed = true;
+    int64_t c = 0;
+    const bool small = ToInt64(coefficients[i], &c);
     for (int k = 0; k < n; ++k) {
       const IonicPart& p = parts[k];
-      BigInt amount = coefficients[i] * p.count;
-      if (t.right) amount = -amount;
+      // In machine words where the amount fits (every ordinary equation).
+      int64_t product = 0;
+      BigInt amount;
+      if (small && !__builtin_mul_overflow(c, t.right ? -p.count : p.count, &product)) {
+        amount = product;
+      } else {
+        amount = coefficients[i] * p.count;
+        if (t.right) amount = -amount;
+      }
       bool merged = false;
       for (IonicEntry& e : *entries) {
         if (e.part.charge == p.charge && e.part.formula == p.formula) {
