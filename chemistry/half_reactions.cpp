@@ -91,7 +91,15 @@ struct Small {
     }
     return std::gcd(x, y);
   }
-  static Int Div(const Int& a, const Int& b) { return Num(a / b); }  // exact
+  // Exact: b divides a.
+  static Int Div(const Int& a, const Int& b) {
+    const int64_t x = a.numerator(), y = b.numerator();
+    if (y == 0 || (x == INT64_MIN && y == -1)) {
+      SmallRational::MarkOverflow();
+      return 0;
+    }
+    return x / y;
+  }
   static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
   static Int Whole(const BigInt& v) {
     int64_t out = 0;

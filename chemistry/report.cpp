@@ -20,12 +20,13 @@ bool English(Language l) { return l == Language::kEnglish; }
 
 // A term as typed, without its state and mark: "MnO4^-", "H2SO4".
 std::string_view Species(const notation::Reading& r, const notation::Term& t) {
+  using namespace std::string_view_literals;
   std::string_view s = r.TermText(t);
   auto trim = [&s] {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   };
   trim();
-  for (std::string_view mark : {"↑", "↓"}) {
+  for (std::string_view mark : {"↑"sv, "↓"sv}) {
     if (s.ends_with(mark)) {
       s.remove_suffix(mark.size());
       trim();
@@ -231,6 +232,7 @@ void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Langu
 struct Workspace {
   RedoxAnalysis analysis;
   notation::JsonExtras extras;
+  std::vector<std::string> lines;
   std::vector<std::string> spareLines;
   bool busy = false;
 };
@@ -271,16 +273,21 @@ std::string EquationJson(const Completion& c, Language language) {
   const BorrowedWorkspace w;
   if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
   const RedoxAnalysis* a = analysed ? &w->analysis : nullptr;
-  const size_t own = text.explanation.size();
-  text.explanation.reserve(own + 12);
+  // The notation's lines and the chemistry's in the workspace's list, whose
+  // storage and spare strings are kept for the next answer.
+  std::vector<std::string>& all = w->lines;
+  for (std::string& line : text.explanation) all.push_back(std::move(line));
+  const size_t own = all.size();
+  all.swap(text.explanation);
   Lines lines(&text.explanation, &w->spareLines);
   AddChemistryLines(c, a, language, &lines);
   ChemistryFields(c, text, a, &w->extras);
   notation::AppendAnswerJson(c.answer, text, &out, &w->extras);
-  // The lines written out keep their storage for the next answer.
   for (size_t i = own; i < text.explanation.size(); ++i) {
     w->spareLines.push_back(std::move(text.explanation[i]));
   }
+  all.swap(text.explanation);
+  all.clear();
   return out;
 }
 
