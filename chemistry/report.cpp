@@ -26,10 +26,13 @@ std::string_view Species(const notation::Reading& r, const notation::Term& t) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   };
   trim();
-  for (std::string_view mark : {"↑"sv, "↓"sv}) {
-    if (s.ends_with(mark)) {
-      s.remove_suffix(mark.size());
-      trim();
+  // "↑" and "↓" end in bytes 0x91 and 0x93.
+  if (!s.empty() && (s.back() == '\x91' || s.back() == '\x93')) {
+    for (std::string_view mark : {"↑"sv, "↓"sv}) {
+      if (s.ends_with(mark)) {
+        s.remove_suffix(mark.size());
+        trim();
+      }
     }
   }
   if (t.state != notation::State::kNone) {
