@@ -292,7 +292,7 @@ namespace {
 // A linear form over the terms: atoms of element e at a state at most
 // `bound`, reactants counted positive and products negative. A balancing
 // where it is 0 pairs no atom across the bound.
-std::vector<BigInt> BoundRow(const Reading& r, const std::vector<TermStates>& states, int e,
+std::vector<BigInt> BoundRow(const Reading& r, const TermStatesList& states, int e,
                              const BigRational& bound) {
   std::vector<BigInt> row(r.terms.size(), 0);
   for (size_t t = 0; t < r.terms.size(); ++t) {
@@ -315,6 +315,30 @@ BigInt Dot(const std::vector<BigInt>& a, const std::vector<BigInt>& b) {
   BigInt s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
+}
+
+// A list of whole numbers as machine words, into out; false where one does
+// not fit.
+bool ToWords(const std::vector<BigInt>& v, int64_t* out) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!ToInt64(v[i], &out[i])) return false;
+  }
+  return true;
+}
+
+// Whether a · b is 0, on machine words; false in *known where some product or
+// sum does not fit.
+bool SmallDotIsZero(const int64_t* a, const int64_t* b, size_t n, bool* known) {
+  int64_t s = 0;
+  for (size_t i = 0; i < n; ++i) {
+    int64_t p = 0;
+    if (__builtin_mul_overflow(a[i], b[i], &p) || __builtin_add_overflow(s, p, &s)) {
+      *known = false;
+      return false;
+    }
+  }
+  *known = true;
+  return s == 0;
 }
 
 // The null space of a few rows of whole numbers (every column of the same
@@ -361,11 +385,12 @@ Balancings SmallNullOf(const std::vector<std::vector<BigInt>>& rows, bool* fits)
 bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   const size_t n = r.terms.size();
   if (n == 0 || coefficients->size() != n) return false;
-  std::vector<TermStates> states;
+  TermStatesList states;
+  states.reserve(n);
   for (const Term& t : r.terms) {
     if (t.electron) return false;
-    states.push_back(OxidationStates(r, t));
-    if (!states.back().decided) return false;
+    states.push_back(KnownOxidationStates(r, t));
+    if (!states[states.size() - 1].decided) return false;
   }
   // The composition, for the family's basis.
   std::vector<int> rows;
@@ -397,8 +422,8 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   std::vector<std::vector<BigInt>> bounds;  // over terms
   std::vector<std::vector<BigInt>> onBasis;
   std::map<int, std::vector<BigRational>> stateSets;
-  for (const TermStates& s : states) {
-    for (const ElementState& e : s.entries) {
+  for (size_t t = 0; t < states.size(); ++t) {
+    for (const ElementState& e : states[t].entries) {
       auto& set = stateSets[Chemical(e.element)];
       if (e.split.empty()) {
         set.push_back(e.state);
@@ -431,15 +456,22 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   std::vector<BigInt> best;
   size_t bestScore = 0;
   bool tie = false;
+  // The bounds in machine words where they fit, for the scores.
+  std::vector<int64_t> smallBounds(bounds.size() * n), smallV(n);
+  bool boundsSmall = true;
+  for (size_t b = 0; b < bounds.size() && boundsSmall; ++b) {
+    boundsSmall = ToWords(bounds[b], &smallBounds[b * n]);
+  }
   std::vector<size_t> pick(d - 1);
   for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
+  std::vector<std::vector<BigInt>> m(d - 1);
+  std::vector<BigInt> v;
   while (true) {
-    std::vector<std::vector<BigInt>> m;
-    for (size_t k : pick) m.push_back(onBasis[k]);
+    for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
     bool fits = true;
     const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
     if (fits && lambda.size() == 1) {
-      std::vector<BigInt> v(n, 0);
+      v.assign(n, 0);
       for (size_t i = 0; i < d; ++i) {
         for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
       }
@@ -454,8 +486,14 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
         positive = positive && x > 0;
       }
       if (positive) {
+        const bool vSmall = boundsSmall && ToWords(v, smallV.data());
         size_t score = 0;
-        for (const auto& row : bounds) score += Dot(row, v) == 0;
+        for (size_t b = 0; b < bounds.size(); ++b) {
+          bool known = false;
+          const bool zero =
+              vSmall ? SmallDotIsZero(&smallBounds[b * n], smallV.data(), n, &known) : false;
+          score += known ? zero : Dot(bounds[b], v) == 0;
+        }
         if (score > bestScore) {
           best = v;
           bestScore = score;
