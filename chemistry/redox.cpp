@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/container/small_vector.hpp>
 #include <map>
+#include <numeric>
 
 #include "chemistry/elements.h"
 #include "chemistry/half_reactions.h"
@@ -326,6 +327,38 @@ bool ToWords(const std::vector<BigInt>& v, int64_t* out) {
   return true;
 }
 
+// The balancing sum of lambda[i] times basis row i (d rows of n), with its
+// first entry made positive and its entries divided by their greatest common
+// divisor, into v, on machine words: false where some number does not fit.
+// *positive: whether every entry is then positive (v is left unfinished
+// where it is not).
+bool SmallMember(const int64_t* lambda, const int64_t* basis, size_t d, size_t n, int64_t* v,
+                 bool* positive) {
+  for (size_t t = 0; t < n; ++t) {
+    int64_t s = 0;
+    for (size_t i = 0; i < d; ++i) {
+      int64_t p = 0;
+      if (__builtin_mul_overflow(lambda[i], basis[i * n + t], &p) ||
+          __builtin_add_overflow(s, p, &s)) {
+        return false;
+      }
+    }
+    if (s == INT64_MIN) return false;
+    v[t] = s;
+  }
+  if (v[0] < 0) {
+    for (size_t t = 0; t < n; ++t) v[t] = -v[t];
+  }
+  int64_t g = 0;
+  for (size_t t = 0; t < n; ++t) g = std::gcd(g, v[t]);
+  *positive = g != 0;
+  for (size_t t = 0; t < n && *positive; ++t) {
+    v[t] /= g;
+    *positive = v[t] > 0;
+  }
+  return true;
+}
+
 // Whether a · b is 0, on machine words; false in *known where some product or
 // sum does not fit.
 bool SmallDotIsZero(const int64_t* a, const int64_t* b, size_t n, bool* known) {
@@ -456,11 +489,14 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   std::vector<BigInt> best;
   size_t bestScore = 0;
   bool tie = false;
-  // The bounds in machine words where they fit, for the scores.
-  std::vector<int64_t> smallBounds(bounds.size() * n), smallV(n);
-  bool boundsSmall = true;
+  // The basis and bounds in machine words where they fit.
+  std::vector<int64_t> smallBounds(bounds.size() * n), smallBasis(d * n), smallLambda(d), smallV(n);
+  bool boundsSmall = true, basisSmall = true;
   for (size_t b = 0; b < bounds.size() && boundsSmall; ++b) {
     boundsSmall = ToWords(bounds[b], &smallBounds[b * n]);
+  }
+  for (size_t i = 0; i < d && basisSmall; ++i) {
+    basisSmall = basis[i].size() == n && ToWords(basis[i], &smallBasis[i * n]);
   }
   std::vector<size_t> pick(d - 1);
   for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
@@ -471,22 +507,30 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
     bool fits = true;
     const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
     if (fits && lambda.size() == 1) {
-      v.assign(n, 0);
-      for (size_t i = 0; i < d; ++i) {
-        for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
-      }
-      if (v[0] < 0) {
-        for (BigInt& x : v) x = -x;
-      }
-      BigInt g = 0;
-      for (const BigInt& x : v) g = gcd(g, x);
-      bool positive = g != 0;
-      for (BigInt& x : v) {
-        if (positive) x /= g;
-        positive = positive && x > 0;
+      bool positive = false;
+      const bool small =
+          basisSmall && lambda[0].size() == d && ToWords(lambda[0], smallLambda.data()) &&
+          SmallMember(smallLambda.data(), smallBasis.data(), d, n, smallV.data(), &positive);
+      if (small) {
+        if (positive) v.assign(smallV.begin(), smallV.end());
+      } else {
+        v.assign(n, 0);
+        for (size_t i = 0; i < d; ++i) {
+          for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
+        }
+        if (v[0] < 0) {
+          for (BigInt& x : v) x = -x;
+        }
+        BigInt g = 0;
+        for (const BigInt& x : v) g = gcd(g, x);
+        positive = g != 0;
+        for (BigInt& x : v) {
+          if (positive) x /= g;
+          positive = positive && x > 0;
+        }
       }
       if (positive) {
-        const bool vSmall = boundsSmall && ToWords(v, smallV.data());
+        const bool vSmall = boundsSmall && (small || ToWords(v, smallV.data()));
         size_t score = 0;
         for (size_t b = 0; b < bounds.size(); ++b) {
           bool known = false;
