@@ -413,6 +413,40 @@ Balancings SmallNullOf(const std::vector<std::vector<BigInt>>& rows, bool* fits)
   return {};
 }
 
+// SmallNullOf on machine words (d - 1 rows of d = 2 or 3 entries): 1 with
+// the vector in l; 0 where it leaves nothing to try (a row out of its range,
+// or no single direction); -1 where a product does not fit (SmallNullOf
+// itself then decides).
+int SmallNullOfWords(const int64_t* const* rows, size_t d, int64_t* l) {
+  constexpr int64_t kRange = INT64_MAX / 4;
+  for (size_t k = 0; k + 1 < d; ++k) {
+    for (size_t i = 0; i < d; ++i) {
+      if (rows[k][i] > kRange || rows[k][i] < -kRange) return 0;
+    }
+  }
+  if (d == 2) {
+    l[0] = rows[0][1];
+    l[1] = -rows[0][0];
+  } else {
+    const int64_t* a = rows[0];
+    const int64_t* b = rows[1];
+    // x y - z w, or false where it does not fit.
+    auto cross = [](int64_t x, int64_t y, int64_t z, int64_t w, int64_t* out) {
+      int64_t p = 0, q = 0;
+      return !__builtin_mul_overflow(x, y, &p) && !__builtin_mul_overflow(z, w, &q) &&
+             !__builtin_sub_overflow(p, q, out);
+    };
+    if (!cross(a[1], b[2], a[2], b[1], &l[0]) || !cross(a[2], b[0], a[0], b[2], &l[1]) ||
+        !cross(a[0], b[1], a[1], b[0], &l[2])) {
+      return -1;
+    }
+  }
+  for (size_t i = 0; i < d; ++i) {
+    if (l[i] != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
@@ -498,25 +532,55 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   for (size_t i = 0; i < d && basisSmall; ++i) {
     basisSmall = basis[i].size() == n && ToWords(basis[i], &smallBasis[i * n]);
   }
+  std::vector<int64_t> smallOnBasis(bounds.size() * d);
+  std::vector<char> onBasisSmall(bounds.size());
+  for (size_t b = 0; b < bounds.size(); ++b) {
+    onBasisSmall[b] = onBasis[b].size() == d && ToWords(onBasis[b], &smallOnBasis[b * d]);
+  }
   std::vector<size_t> pick(d - 1);
   for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
+  // The next choice of d-1 out of bounds.size(); false after the last.
+  auto next = [&] {
+    size_t k = d - 1;
+    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
+    if (k == 0) return false;
+    ++pick[k - 1];
+    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
+    return true;
+  };
   std::vector<std::vector<BigInt>> m(d - 1);
-  std::vector<BigInt> v;
-  while (true) {
-    for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
-    bool fits = true;
-    const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
-    if (fits && lambda.size() == 1) {
+  std::vector<BigInt> v, bigLambda;
+  do {
+    // The one direction the chosen bounds leave, on machine words where
+    // they fit.
+    const int64_t* rows[2] = {nullptr, nullptr};
+    bool words = d <= 3;
+    for (size_t k = 0; k < d - 1 && words; ++k) {
+      words = onBasisSmall[pick[k]] != 0;
+      rows[k] = &smallOnBasis[pick[k] * d];
+    }
+    const int status = words ? SmallNullOfWords(rows, d, smallLambda.data()) : -1;
+    if (status == 0) continue;
+    if (status == -1) {
+      for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
+      bool fits = true;
+      const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
+      if (!fits || lambda.size() != 1) continue;
+      bigLambda = lambda[0];
+    }
+    {
       bool positive = false;
       const bool small =
-          basisSmall && lambda[0].size() == d && ToWords(lambda[0], smallLambda.data()) &&
+          basisSmall &&
+          (status == 1 || (bigLambda.size() == d && ToWords(bigLambda, smallLambda.data()))) &&
           SmallMember(smallLambda.data(), smallBasis.data(), d, n, smallV.data(), &positive);
       if (small) {
         if (positive) v.assign(smallV.begin(), smallV.end());
       } else {
+        if (status == 1) bigLambda.assign(smallLambda.begin(), smallLambda.end());
         v.assign(n, 0);
         for (size_t i = 0; i < d; ++i) {
-          for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
+          for (size_t t = 0; t < n; ++t) v[t] += bigLambda[i] * basis[i][t];
         }
         if (v[0] < 0) {
           for (BigInt& x : v) x = -x;
@@ -547,13 +611,7 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
         }
       }
     }
-    // Next choice of d-1 out of bounds.size().
-    size_t k = d - 1;
-    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
-    if (k == 0) break;
-    ++pick[k - 1];
-    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
-  }
+  } while (next());
   if (best.empty() || tie) return false;
   *coefficients = best;
   return true;
