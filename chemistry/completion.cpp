@@ -211,7 +211,7 @@ void AnswerEquation(std::string_view equation, bool strict, Medium medium, Compl
   Completion& c = *out;
   if (!c.text) c.text = std::make_unique<std::string>();
   c.text->assign(equation);
-  c.skeleton.assign(equation);
+  c.skeleton.clear();
   c.strict = strict;
   c.medium = Medium::kNone;
   notation::BalanceNotation(*c.text, strict, &c.answer);

@@ -5,6 +5,7 @@
 // not added again, and nothing is added where nothing is needed.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,10 +28,13 @@ struct Completion {
   // medium species offered when no completion balances (its code and
   // message say which element or the charge stays off).
   notation::Answer answer;
-  std::vector<bool> added;  // per term of answer.reading: added by the medium
-  bool completed = false;   // the answer balances (code 0)
+  // Per term of answer.reading: added by the medium.
+  boost::container::small_vector<bool, 12> added;
+  bool completed = false;  // the answer balances (code 0)
   Medium medium = Medium::kNone;
-  std::string skeleton;  // the equation as given
+  // The equation as given, where a medium was asked for (AnswerEquation
+  // without one leaves it empty: *text is the equation as given).
+  std::string skeleton;
   // A family's member chosen by the redox analysis in place of the smallest sum.
   bool determined = false;
   bool strict = false;

@@ -18,17 +18,15 @@ class Parser {
  public:
   explicit Parser(std::string_view text) : m_text(text) {}
 
-  bool Parse(std::vector<Part>* parts) {
-    parts->reserve(2);
+  bool Parse(Parts* parts) {
     while (true) {
-      Part part;
-      part.units.reserve(6);
+      const bool first = parts->empty();
+      Part& part = parts->emplace_back();
       SkipSpaces();
-      if (!parts->empty()) {
+      if (!first) {
         if (Peek().kind == G::kDigit && !Number(&part.multiplier)) return false;
       }
       if (!Units(&part.units, 0) || part.units.empty()) return false;
-      parts->push_back(std::move(part));
       SkipSpaces();
       if (Peek().kind != G::kDot) break;
       m_pos = Peek().end;
@@ -62,7 +60,8 @@ class Parser {
     }
     return Number(value);
   }
-  bool Units(std::vector<Unit>* units, int depth) {
+  template <class List>
+  bool Units(List* units, int depth) {
     if (depth > 64) return false;
     while (true) {
       const Glyph g = Peek();
@@ -102,10 +101,10 @@ class Parser {
 // Atoms of each element, in order of first appearance.
 using Counts = boost::container::small_vector<std::pair<int, int64_t>, 8>;
 
-void AddCounts(const std::vector<Unit>& units, int64_t factor, Counts* counts) {
+void AddCounts(UnitSpan units, int64_t factor, Counts* counts) {
   for (const Unit& u : units) {
     if (u.element < 0) {
-      AddCounts(u.inner, u.count * factor, counts);
+      AddCounts(SpanOf(u.inner), u.count * factor, counts);
       continue;
     }
     auto it = counts->begin();
@@ -120,13 +119,13 @@ void AddCounts(const std::vector<Unit>& units, int64_t factor, Counts* counts) {
 
 }  // namespace
 
-std::vector<Part> FormulaParts(const notation::Reading& reading, const notation::Term& term) {
-  std::vector<Part> parts;
+Parts FormulaParts(const notation::Reading& reading, const notation::Term& term) {
+  Parts parts;
   Parser parser(reading.Formula(term));
   bool same = parser.Parse(&parts);
   if (same) {
     Counts counts;
-    for (const Part& p : parts) AddCounts(p.units, p.multiplier, &counts);
+    for (const Part& p : parts) AddCounts(SpanOf(p.units), p.multiplier, &counts);
     size_t n = 0;
     for (uint32_t i = term.atomsBegin; i < term.atomsEnd && same; ++i, ++n) {
       auto it = counts.begin();

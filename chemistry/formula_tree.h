@@ -3,7 +3,9 @@
 // multiplier). Internal to the chemistry layer.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "notation/reading.h"
@@ -17,13 +19,22 @@ struct Unit {
   bool bracket = false;     // a group typed in brackets
 };
 
+// A run of units: a part's, or a group's inner ones.
+using UnitSpan = std::span<const Unit>;
+template <class List>
+UnitSpan SpanOf(const List& units) {
+  return {units.data(), units.size()};
+}
+
 struct Part {
   int64_t multiplier = 1;
-  std::vector<Unit> units;
+  // Kept in place for the handful of units of most formulas.
+  boost::container::small_vector<Unit, 8> units;
 };
+using Parts = boost::container::small_vector<Part, 2>;
 
 // The parts of a term's formula; when the structure cannot be read back to
 // the reading's counts, one part with the term's merged counts.
-std::vector<Part> FormulaParts(const notation::Reading& reading, const notation::Term& term);
+Parts FormulaParts(const notation::Reading& reading, const notation::Term& term);
 
 }  // namespace varnex::chemistry

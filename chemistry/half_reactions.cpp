@@ -91,7 +91,15 @@ struct Small {
     }
     return std::gcd(x, y);
   }
-  static Int Div(const Int& a, const Int& b) { return Num(a / b); }  // exact
+  // Exact: b divides a.
+  static Int Div(const Int& a, const Int& b) {
+    const int64_t x = a.numerator(), y = b.numerator();
+    if (y == 0 || (x == INT64_MIN && y == -1)) {
+      SmallRational::MarkOverflow();
+      return 0;
+    }
+    return x / y;
+  }
   static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
   static Int Whole(const BigInt& v) {
     int64_t out = 0;
@@ -323,7 +331,7 @@ bool BuildHalf(const std::vector<Species>& sp, const std::vector<Member<N>>& gro
 // The two halves (oxidation, reduction) of species with amounts (whole,
 // positive; the side is the species') into w->halves, or false.
 template <class N>
-bool Plan(const std::vector<Species>& sp, const std::vector<BigInt>& bigAmounts, Workspace<N>* w) {
+bool Plan(const std::vector<Species>& sp, std::span<const BigInt> bigAmounts, Workspace<N>* w) {
   using Rat = typename N::Rat;
   w->amounts.clear();
   for (const BigInt& v : bigAmounts) w->amounts.push_back(N::Whole(v));
@@ -485,11 +493,11 @@ class Planner {
     if (!exact) {
       SmallRational::Reset();
       m_fast = true;
-      m_halves = Plan<Small>(m_species, m_amounts, &m_small);
+      m_halves = Plan<Small>(m_species, Amounts(), &m_small);
       if (!SmallRational::Overflowed()) return true;
     }
     m_fast = false;
-    m_halves = Plan<Big>(m_species, m_amounts, &m_big);
+    m_halves = Plan<Big>(m_species, Amounts(), &m_big);
     return true;
   }
 
@@ -515,18 +523,28 @@ class Planner {
          states});
   }
 
+  std::span<const BigInt> Amounts() const { return {m_amounts.data(), m_amountCount}; }
+
+  // The magnitude of an amount, into the next place of the list.
+  void AddAmount(const BigInt& amount) {
+    if (m_amountCount == m_amounts.size()) m_amounts.emplace_back();
+    BigInt& v = m_amounts[m_amountCount++];
+    v = amount;
+    if (v.sign() < 0) v.backend().negate();
+  }
+
   // The species and their amounts: the equation's terms, or the net ionic
   // equation's species, reactants first, each once (a term as typed keeps
   // the states analysed, an ion is read once). False where there are none
   // to work on.
   bool Collect(const Reading& r, const RedoxAnalysis& a) {
     m_species.clear();
-    m_amounts.clear();
+    m_amountCount = 0;
     if (!m_molecular) {
       for (const IonicEntry& e : m_entries) {
         const size_t t = size_t(e.term);
         AddTerm(r, t, &a.states.Known(t), r.terms[t].right);
-        m_amounts.push_back(abs(e.amount));
+        AddAmount(e.amount);
       }
       return true;
     }
@@ -541,7 +559,7 @@ class Planner {
       }
       if (m_order.size() == before) return false;  // one side cancelled away
     }
-    for (const IonicEntry* e : m_order) m_amounts.push_back(abs(e->amount));
+    for (const IonicEntry* e : m_order) AddAmount(e->amount);
     if (direct) {
       for (const IonicEntry* e : m_order) {
         if (e->part.ion < 0) {
@@ -565,7 +583,7 @@ class Planner {
     }
     notation::Read(m_text, notation::PlusRule::kTextbook, notation::BareSignRule::kDigitIsCharge,
                    &m_net);
-    if (!m_net.ok() || m_net.terms.size() != m_amounts.size()) return false;
+    if (!m_net.ok() || m_net.terms.size() != m_amountCount) return false;
     m_netStates.clear();
     for (const Term& t : m_net.terms) {
       if (t.electron) return false;
@@ -581,7 +599,9 @@ class Planner {
   bool m_molecular = false;
   std::vector<const IonicEntry*> m_order;
   std::vector<Species> m_species;
+  // The first m_amountCount are the amounts; the rest keep their storage.
   std::vector<BigInt> m_amounts;
+  size_t m_amountCount = 0;
   std::string m_text;  // the net reading's, where it is read again
   Reading m_net;
   std::vector<StatesHandle> m_netStates;

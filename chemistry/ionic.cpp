@@ -5,6 +5,7 @@
 
 #include "chemistry/elements.h"
 #include "chemistry/formula_tree.h"
+#include "chemistry/small_rational.h"
 #include "chemistry/term_key.h"
 #include "notation/periodic_table.h"
 #include "solver/decimal.h"
@@ -42,14 +43,14 @@ const Anion* FindAnion(std::string_view text) {
 }
 
 // Units written out as a formula: symbols and counts, groups in brackets.
-std::string UnitsText(const std::vector<Unit>& units) {
+std::string UnitsText(UnitSpan units) {
   std::string s;
   for (const Unit& u : units) {
     if (u.element >= 0) {
       s += notation::ElementSymbol(u.element);
     } else {
       s += '(';
-      s += UnitsText(u.inner);
+      s += UnitsText(SpanOf(u.inner));
       s += ')';
     }
     if (u.count != 1) s += std::to_string(u.count);
@@ -61,7 +62,7 @@ bool IsElement(const Unit& u, const char* symbol) {
   return u.element >= 0 && Chemical(u.element) == notation::ElementIndex(symbol);
 }
 
-bool IsAmmonium(const std::vector<Unit>& units, size_t at) {
+bool IsAmmonium(UnitSpan units, size_t at) {
   return at + 1 < units.size() && IsElement(units[at], "N") && units[at].count == 1 &&
          IsElement(units[at + 1], "H") && units[at + 1].count == 4;
 }
@@ -125,9 +126,9 @@ bool NeverIons(const Reading& r, const Term& t) {
 // it whole; 0 when it is not written as ions.
 int WorkOutIons(const Reading& r, const Term& t, IonicPart ions[3]) {
   using notation::State;
-  const std::vector<Part> parts = FormulaParts(r, t);
+  const Parts parts = FormulaParts(r, t);
   if (parts.size() != 1 || parts[0].multiplier != 1) return 0;
-  const std::vector<Unit>& u = parts[0].units;
+  const UnitSpan u = SpanOf(parts[0].units);
   // The cation.
   size_t rest = 1;
   int64_t cations = 1, cationCharge = 0;
@@ -138,7 +139,7 @@ int WorkOutIons(const Reading& r, const Term& t, IonicPart ions[3]) {
     cation = "H";
     cations = u[0].count;
     cationCharge = 1;
-  } else if (u[0].element < 0 && u[0].bracket && IsAmmonium(u[0].inner, 0) &&
+  } else if (u[0].element < 0 && u[0].bracket && IsAmmonium(SpanOf(u[0].inner), 0) &&
              u[0].inner.size() == 2) {
     cation = "NH4";
     cations = u[0].count;
@@ -161,13 +162,13 @@ int WorkOutIons(const Reading& r, const Term& t, IonicPart ions[3]) {
   std::string anion;
   int64_t anions = 1;
   if (rest + 1 == u.size() && u[rest].element < 0) {
-    anion = UnitsText(u[rest].inner);
+    anion = UnitsText(SpanOf(u[rest].inner));
     anions = u[rest].count;
   } else if (rest + 1 == u.size()) {
     anion = std::string(notation::ElementSymbol(u[rest].element));
     anions = u[rest].count;
   } else {
-    anion = UnitsText(std::vector<Unit>(u.begin() + long(rest), u.end()));
+    anion = UnitsText(u.subspan(rest));
   }
   const Anion* known = FindAnion(anion);
   if (known == nullptr) return 0;
@@ -317,10 +318,19 @@ bool NetIonicEntries(const Reading& r, const std::vector<BigInt>& coefficients,
     IonicPart parts[3];
     const int n = IonicParts(r, t, parts);
     if (parts[0].ion >= 0) *changed = true;
+    int64_t c = 0;
+    const bool small = ToInt64(coefficients[i], &c);
     for (int k = 0; k < n; ++k) {
       const IonicPart& p = parts[k];
-      BigInt amount = coefficients[i] * p.count;
-      if (t.right) amount = -amount;
+      // In machine words where the amount fits (every ordinary equation).
+      int64_t product = 0;
+      BigInt amount;
+      if (small && !__builtin_mul_overflow(c, t.right ? -p.count : p.count, &product)) {
+        amount = product;
+      } else {
+        amount = coefficients[i] * p.count;
+        if (t.right) amount = -amount;
+      }
       bool merged = false;
       for (IonicEntry& e : *entries) {
         if (e.part.charge == p.charge && e.part.formula == p.formula) {

@@ -79,7 +79,7 @@ uint32_t IonsStartingAt(const Unit& u) {
 
 bool IsMetal(int e) { return !IsNonmetal(e); }
 
-bool MatchesAt(const std::vector<Unit>& units, size_t at, const Ion& ion) {
+bool MatchesAt(UnitSpan units, size_t at, const Ion& ion) {
   if (at + size_t(ion.size) > units.size()) return false;
   for (int k = 0; k < ion.size; ++k) {
     const Unit& u = units[at + size_t(k)];
@@ -97,28 +97,29 @@ const Ion* GroupIon(const Unit& group) {
   for (uint32_t bits = IonsStartingAt(group.inner[0]); bits != 0; bits &= bits - 1) {
     const Ion& ion = kIons[std::countr_zero(bits)];
     if (int(group.inner.size()) != ion.size) continue;
-    if (MatchesAt(group.inner, 0, ion)) return &ion;
+    if (MatchesAt(SpanOf(group.inner), 0, ion)) return &ion;
   }
   return nullptr;
 }
 
 // Whether units other than the n from `at` on hold carbon.
-bool CarbonOutside(const std::vector<Unit>& units, size_t at, size_t n) {
+bool CarbonOutside(UnitSpan units, size_t at, size_t n) {
   for (size_t i = 0; i < units.size(); ++i) {
     if (i >= at && i < at + n) continue;
     const Unit& u = units[i];
-    if (u.element < 0 ? CarbonOutside(u.inner, u.inner.size(), 0) : Chemical(u.element) == kC) {
+    if (u.element < 0 ? CarbonOutside(SpanOf(u.inner), u.inner.size(), 0)
+                      : Chemical(u.element) == kC) {
       return true;
     }
   }
   return false;
 }
 
-bool HasCarbonAndHydrogen(const std::vector<Unit>& units) {
+bool HasCarbonAndHydrogen(UnitSpan units) {
   bool c = false, h = false;
   for (const Unit& u : units) {
     if (u.element < 0) {
-      c = c || HasCarbonAndHydrogen(u.inner);
+      c = c || HasCarbonAndHydrogen(SpanOf(u.inner));
       continue;
     }
     c = c || Chemical(u.element) == kC;
@@ -177,7 +178,7 @@ class StateSolver {
     m_ionCounts.emplace_back(1);
   }
 
-  void Collect(const std::vector<Unit>& units, const Int& factor, bool organic) {
+  void Collect(UnitSpan units, const Int& factor, bool organic) {
     // A formula that is one of the ions as a whole (SCN^-) is not searched
     // for smaller ones inside it (CN).
     bool whole = !m_ions;
@@ -191,9 +192,9 @@ class StateSolver {
       if (u.element < 0) {
         const Ion* ion = m_ions ? GroupIon(u) : nullptr;
         if (ion != nullptr) {
-          AddIon(*ion, u.inner, 0, factor * u.count);
+          AddIon(*ion, SpanOf(u.inner), 0, factor * u.count);
         } else {
-          Collect(u.inner, factor * u.count, organic);
+          Collect(SpanOf(u.inner), factor * u.count, organic);
         }
         ++i;
         continue;
@@ -262,7 +263,7 @@ class StateSolver {
   }
 
  private:
-  void AddIon(const Ion& ion, const std::vector<Unit>& units, size_t at, const Int& factor) {
+  void AddIon(const Ion& ion, UnitSpan units, size_t at, const Int& factor) {
     Env env;
     env.charge = ion.charge;
     const int index = int(m_envs.size());
@@ -546,12 +547,12 @@ void SplitAverage(ElementState* s) {
 // a dot are neutral.
 template <class Int, class Rat>
 TermStates PartStates(const Part& part, int64_t charge) {
-  const bool organic = HasCarbonAndHydrogen(part.units);
+  const bool organic = HasCarbonAndHydrogen(SpanOf(part.units));
   StateSolver<Int, Rat> solver(true);
-  solver.Collect(part.units, Int(part.multiplier), organic);
+  solver.Collect(SpanOf(part.units), Int(part.multiplier), organic);
   if (!solver.Solve(Rat(charge))) {
     solver = StateSolver<Int, Rat>(false);
-    solver.Collect(part.units, Int(part.multiplier), organic);
+    solver.Collect(SpanOf(part.units), Int(part.multiplier), organic);
     solver.Solve(Rat(charge));
   }
   TermStates out;
@@ -563,7 +564,7 @@ TermStates PartStates(const Part& part, int64_t charge) {
 
 TermStates WorkOutStates(const notation::Reading& reading, const notation::Term& term) {
   TermStates out;
-  const std::vector<Part> parts = FormulaParts(reading, term);
+  const Parts parts = FormulaParts(reading, term);
   for (size_t p = 0; p < parts.size(); ++p) {
     const int64_t charge = p == 0 ? term.charge : 0;
     // 64-bit fractions, and arbitrary precision where they do not suffice.

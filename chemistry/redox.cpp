@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/container/small_vector.hpp>
 #include <map>
+#include <numeric>
 
 #include "chemistry/elements.h"
 #include "chemistry/half_reactions.h"
@@ -292,7 +293,7 @@ namespace {
 // A linear form over the terms: atoms of element e at a state at most
 // `bound`, reactants counted positive and products negative. A balancing
 // where it is 0 pairs no atom across the bound.
-std::vector<BigInt> BoundRow(const Reading& r, const std::vector<TermStates>& states, int e,
+std::vector<BigInt> BoundRow(const Reading& r, const TermStatesList& states, int e,
                              const BigRational& bound) {
   std::vector<BigInt> row(r.terms.size(), 0);
   for (size_t t = 0; t < r.terms.size(); ++t) {
@@ -315,6 +316,62 @@ BigInt Dot(const std::vector<BigInt>& a, const std::vector<BigInt>& b) {
   BigInt s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
+}
+
+// A list of whole numbers as machine words, into out; false where one does
+// not fit.
+bool ToWords(const std::vector<BigInt>& v, int64_t* out) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!ToInt64(v[i], &out[i])) return false;
+  }
+  return true;
+}
+
+// The balancing sum of lambda[i] times basis row i (d rows of n), with its
+// first entry made positive and its entries divided by their greatest common
+// divisor, into v, on machine words: false where some number does not fit.
+// *positive: whether every entry is then positive (v is left unfinished
+// where it is not).
+bool SmallMember(const int64_t* lambda, const int64_t* basis, size_t d, size_t n, int64_t* v,
+                 bool* positive) {
+  for (size_t t = 0; t < n; ++t) {
+    int64_t s = 0;
+    for (size_t i = 0; i < d; ++i) {
+      int64_t p = 0;
+      if (__builtin_mul_overflow(lambda[i], basis[i * n + t], &p) ||
+          __builtin_add_overflow(s, p, &s)) {
+        return false;
+      }
+    }
+    if (s == INT64_MIN) return false;
+    v[t] = s;
+  }
+  if (v[0] < 0) {
+    for (size_t t = 0; t < n; ++t) v[t] = -v[t];
+  }
+  int64_t g = 0;
+  for (size_t t = 0; t < n; ++t) g = std::gcd(g, v[t]);
+  *positive = g != 0;
+  for (size_t t = 0; t < n && *positive; ++t) {
+    v[t] /= g;
+    *positive = v[t] > 0;
+  }
+  return true;
+}
+
+// Whether a · b is 0, on machine words; false in *known where some product or
+// sum does not fit.
+bool SmallDotIsZero(const int64_t* a, const int64_t* b, size_t n, bool* known) {
+  int64_t s = 0;
+  for (size_t i = 0; i < n; ++i) {
+    int64_t p = 0;
+    if (__builtin_mul_overflow(a[i], b[i], &p) || __builtin_add_overflow(s, p, &s)) {
+      *known = false;
+      return false;
+    }
+  }
+  *known = true;
+  return s == 0;
 }
 
 // The null space of a few rows of whole numbers (every column of the same
@@ -356,16 +413,51 @@ Balancings SmallNullOf(const std::vector<std::vector<BigInt>>& rows, bool* fits)
   return {};
 }
 
+// SmallNullOf on machine words (d - 1 rows of d = 2 or 3 entries): 1 with
+// the vector in l; 0 where it leaves nothing to try (a row out of its range,
+// or no single direction); -1 where a product does not fit (SmallNullOf
+// itself then decides).
+int SmallNullOfWords(const int64_t* const* rows, size_t d, int64_t* l) {
+  constexpr int64_t kRange = INT64_MAX / 4;
+  for (size_t k = 0; k + 1 < d; ++k) {
+    for (size_t i = 0; i < d; ++i) {
+      if (rows[k][i] > kRange || rows[k][i] < -kRange) return 0;
+    }
+  }
+  if (d == 2) {
+    l[0] = rows[0][1];
+    l[1] = -rows[0][0];
+  } else {
+    const int64_t* a = rows[0];
+    const int64_t* b = rows[1];
+    // x y - z w, or false where it does not fit.
+    auto cross = [](int64_t x, int64_t y, int64_t z, int64_t w, int64_t* out) {
+      int64_t p = 0, q = 0;
+      return !__builtin_mul_overflow(x, y, &p) && !__builtin_mul_overflow(z, w, &q) &&
+             !__builtin_sub_overflow(p, q, out);
+    };
+    if (!cross(a[1], b[2], a[2], b[1], &l[0]) || !cross(a[2], b[0], a[0], b[2], &l[1]) ||
+        !cross(a[0], b[1], a[1], b[0], &l[2])) {
+      return -1;
+    }
+  }
+  for (size_t i = 0; i < d; ++i) {
+    if (l[i] != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   const size_t n = r.terms.size();
   if (n == 0 || coefficients->size() != n) return false;
-  std::vector<TermStates> states;
+  TermStatesList states;
+  states.reserve(n);
   for (const Term& t : r.terms) {
     if (t.electron) return false;
-    states.push_back(OxidationStates(r, t));
-    if (!states.back().decided) return false;
+    states.push_back(KnownOxidationStates(r, t));
+    if (!states[states.size() - 1].decided) return false;
   }
   // The composition, for the family's basis.
   std::vector<int> rows;
@@ -397,8 +489,8 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   std::vector<std::vector<BigInt>> bounds;  // over terms
   std::vector<std::vector<BigInt>> onBasis;
   std::map<int, std::vector<BigRational>> stateSets;
-  for (const TermStates& s : states) {
-    for (const ElementState& e : s.entries) {
+  for (size_t t = 0; t < states.size(); ++t) {
+    for (const ElementState& e : states[t].entries) {
       auto& set = stateSets[Chemical(e.element)];
       if (e.split.empty()) {
         set.push_back(e.state);
@@ -431,31 +523,85 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
   std::vector<BigInt> best;
   size_t bestScore = 0;
   bool tie = false;
+  // The basis and bounds in machine words where they fit.
+  std::vector<int64_t> smallBounds(bounds.size() * n), smallBasis(d * n), smallLambda(d), smallV(n);
+  bool boundsSmall = true, basisSmall = true;
+  for (size_t b = 0; b < bounds.size() && boundsSmall; ++b) {
+    boundsSmall = ToWords(bounds[b], &smallBounds[b * n]);
+  }
+  for (size_t i = 0; i < d && basisSmall; ++i) {
+    basisSmall = basis[i].size() == n && ToWords(basis[i], &smallBasis[i * n]);
+  }
+  std::vector<int64_t> smallOnBasis(bounds.size() * d);
+  std::vector<char> onBasisSmall(bounds.size());
+  for (size_t b = 0; b < bounds.size(); ++b) {
+    onBasisSmall[b] = onBasis[b].size() == d && ToWords(onBasis[b], &smallOnBasis[b * d]);
+  }
   std::vector<size_t> pick(d - 1);
   for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
-  while (true) {
-    std::vector<std::vector<BigInt>> m;
-    for (size_t k : pick) m.push_back(onBasis[k]);
-    bool fits = true;
-    const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
-    if (fits && lambda.size() == 1) {
-      std::vector<BigInt> v(n, 0);
-      for (size_t i = 0; i < d; ++i) {
-        for (size_t t = 0; t < n; ++t) v[t] += lambda[0][i] * basis[i][t];
-      }
-      if (v[0] < 0) {
-        for (BigInt& x : v) x = -x;
-      }
-      BigInt g = 0;
-      for (const BigInt& x : v) g = gcd(g, x);
-      bool positive = g != 0;
-      for (BigInt& x : v) {
-        if (positive) x /= g;
-        positive = positive && x > 0;
+  // The next choice of d-1 out of bounds.size(); false after the last.
+  auto next = [&] {
+    size_t k = d - 1;
+    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
+    if (k == 0) return false;
+    ++pick[k - 1];
+    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
+    return true;
+  };
+  std::vector<std::vector<BigInt>> m(d - 1);
+  std::vector<BigInt> v, bigLambda;
+  do {
+    // The one direction the chosen bounds leave, on machine words where
+    // they fit.
+    const int64_t* rows[2] = {nullptr, nullptr};
+    bool words = d <= 3;
+    for (size_t k = 0; k < d - 1 && words; ++k) {
+      words = onBasisSmall[pick[k]] != 0;
+      rows[k] = &smallOnBasis[pick[k] * d];
+    }
+    const int status = words ? SmallNullOfWords(rows, d, smallLambda.data()) : -1;
+    if (status == 0) continue;
+    if (status == -1) {
+      for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
+      bool fits = true;
+      const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
+      if (!fits || lambda.size() != 1) continue;
+      bigLambda = lambda[0];
+    }
+    {
+      bool positive = false;
+      const bool small =
+          basisSmall &&
+          (status == 1 || (bigLambda.size() == d && ToWords(bigLambda, smallLambda.data()))) &&
+          SmallMember(smallLambda.data(), smallBasis.data(), d, n, smallV.data(), &positive);
+      if (small) {
+        if (positive) v.assign(smallV.begin(), smallV.end());
+      } else {
+        if (status == 1) bigLambda.assign(smallLambda.begin(), smallLambda.end());
+        v.assign(n, 0);
+        for (size_t i = 0; i < d; ++i) {
+          for (size_t t = 0; t < n; ++t) v[t] += bigLambda[i] * basis[i][t];
+        }
+        if (v[0] < 0) {
+          for (BigInt& x : v) x = -x;
+        }
+        BigInt g = 0;
+        for (const BigInt& x : v) g = gcd(g, x);
+        positive = g != 0;
+        for (BigInt& x : v) {
+          if (positive) x /= g;
+          positive = positive && x > 0;
+        }
       }
       if (positive) {
+        const bool vSmall = boundsSmall && (small || ToWords(v, smallV.data()));
         size_t score = 0;
-        for (const auto& row : bounds) score += Dot(row, v) == 0;
+        for (size_t b = 0; b < bounds.size(); ++b) {
+          bool known = false;
+          const bool zero =
+              vSmall ? SmallDotIsZero(&smallBounds[b * n], smallV.data(), n, &known) : false;
+          score += known ? zero : Dot(bounds[b], v) == 0;
+        }
         if (score > bestScore) {
           best = v;
           bestScore = score;
@@ -465,13 +611,7 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
         }
       }
     }
-    // Next choice of d-1 out of bounds.size().
-    size_t k = d - 1;
-    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
-    if (k == 0) break;
-    ++pick[k - 1];
-    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
-  }
+  } while (next());
   if (best.empty() || tie) return false;
   *coefficients = best;
   return true;

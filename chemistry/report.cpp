@@ -20,15 +20,19 @@ bool English(Language l) { return l == Language::kEnglish; }
 
 // A term as typed, without its state and mark: "MnO4^-", "H2SO4".
 std::string_view Species(const notation::Reading& r, const notation::Term& t) {
+  using namespace std::string_view_literals;
   std::string_view s = r.TermText(t);
   auto trim = [&s] {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   };
   trim();
-  for (std::string_view mark : {"↑", "↓"}) {
-    if (s.ends_with(mark)) {
-      s.remove_suffix(mark.size());
-      trim();
+  // "↑" and "↓" end in bytes 0x91 and 0x93.
+  if (!s.empty() && (s.back() == '\x91' || s.back() == '\x93')) {
+    for (std::string_view mark : {"↑"sv, "↓"sv}) {
+      if (s.ends_with(mark)) {
+        s.remove_suffix(mark.size());
+        trim();
+      }
     }
   }
   if (t.state != notation::State::kNone) {
@@ -184,19 +188,41 @@ void ChemistryFields(const Completion& c, const notation::AnswerText& text,
   if (c.determined) tail += R"(,"determined_by_redox":true)"sv;
 }
 
+// Explanation lines appended to a list, each new one in the storage of a
+// spare string where there is one (the lines of an earlier answer, handed
+// back once written out).
+class Lines {
+ public:
+  Lines(std::vector<std::string>* lines, std::vector<std::string>* spare)
+      : m_lines(lines), m_spare(spare) {}
+  // A new empty line.
+  std::string& Add() {
+    if (m_spare == nullptr || m_spare->empty()) return m_lines->emplace_back();
+    std::string& line = m_lines->emplace_back(std::move(m_spare->back()));
+    m_spare->pop_back();
+    line.clear();
+    return line;
+  }
+  std::string& Add(std::string_view text) { return Add().append(text); }
+  void Take(std::string&& line) { m_lines->push_back(std::move(line)); }
+
+ private:
+  std::vector<std::string>* m_lines;
+  std::vector<std::string>* m_spare;
+};
+
 // The lines that explain the redox of an analysed answer: states of the
 // changing elements, agents, products, electrons, half-reactions; for an
 // equation that does not balance but would in acid or base, the completion.
-// Appended to *lines.
 void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, Language language,
-                std::vector<std::string>* lines);
+                Lines* lines);
 
 // The explanation lines after the notation's own, from one analysis.
 void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Language language,
-                       std::vector<std::string>* lines) {
+                       Lines* lines) {
   if (c.medium != Medium::kNone) {
     for (std::string& line : CompletionExplanation(c, c.medium, language)) {
-      lines->push_back(std::move(line));
+      lines->Take(std::move(line));
     }
     if (!c.completed) return;
   }
@@ -210,6 +236,8 @@ struct Workspace {
   notation::AnswerText text;
   RedoxAnalysis analysis;
   notation::JsonExtras extras;
+  std::vector<std::string> lines;
+  std::vector<std::string> spareLines;
   bool busy = false;
 };
 
@@ -255,9 +283,21 @@ void AppendEquationJson(const Completion& c, Language language, std::string* out
   const bool analysed = Analysable(c.answer);
   if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
   const RedoxAnalysis* a = analysed ? &w->analysis : nullptr;
-  AddChemistryLines(c, a, language, &text.explanation);
+  // The notation's lines and the chemistry's in the workspace's list, whose
+  // storage and spare strings are kept for the next answer.
+  std::vector<std::string>& all = w->lines;
+  for (std::string& line : text.explanation) all.push_back(std::move(line));
+  const size_t own = all.size();
+  all.swap(text.explanation);
+  Lines lines(&text.explanation, &w->spareLines);
+  AddChemistryLines(c, a, language, &lines);
   ChemistryFields(c, text, a, &w->extras);
   notation::AppendAnswerJson(c.answer, text, out, &w->extras);
+  for (size_t i = own; i < text.explanation.size(); ++i) {
+    w->spareLines.push_back(std::move(text.explanation[i]));
+  }
+  all.swap(text.explanation);
+  all.clear();
 }
 
 std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
@@ -266,7 +306,8 @@ std::vector<std::string> EquationExplanation(const Completion& c, Language langu
   const bool analysed = Analysable(c.answer);
   const BorrowedWorkspace w;
   if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
-  AddChemistryLines(c, analysed ? &w->analysis : nullptr, language, &lines);
+  Lines out(&lines, nullptr);
+  AddChemistryLines(c, analysed ? &w->analysis : nullptr, language, &out);
   return lines;
 }
 
@@ -289,8 +330,8 @@ void AppendBalanceJson(std::string_view equation, Language language, bool strict
 namespace {
 
 void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, Language language,
-                std::vector<std::string>* out) {
-  std::vector<std::string>& lines = *out;
+                Lines* out) {
+  Lines& lines = *out;
   const bool en = English(language);
   const notation::Reading& r = answer.reading;
   if (analysis == nullptr) {
@@ -302,24 +343,24 @@ void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, L
       if (!charged) break;
       const Completion c = Complete(answer.equation, m);
       if (!c.completed) continue;
-      lines.push_back(std::string(en ? (m == Medium::kAcid ? "In acidic solution it balances: "
-                                                           : "In basic solution it balances: ")
-                                     : (m == Medium::kAcid ? "在酸性溶液中可以配平："
-                                                           : "在碱性溶液中可以配平：")) +
-                      c.answer.result);
+      lines
+          .Add(en ? (m == Medium::kAcid ? "In acidic solution it balances: "
+                                        : "In basic solution it balances: ")
+                  : (m == Medium::kAcid ? "在酸性溶液中可以配平：" : "在碱性溶液中可以配平："))
+          .append(c.answer.result);
     }
     return;
   }
   const RedoxAnalysis& a = *analysis;
   if (!a.redox) {
-    lines.push_back(en ? "Not a redox reaction: no element changes its oxidation state."
-                       : "不是氧化还原反应：没有元素的化合价发生变化。");
+    lines.Add(en ? "Not a redox reaction: no element changes its oxidation state."
+                 : "不是氧化还原反应：没有元素的化合价发生变化。");
     return;
   }
   const char* sep = en ? ", " : "、";
   // Each line: its opening, a list, the middle, a list.
   auto line = [&lines](const char* open, auto&& first, const char* middle, auto&& second) {
-    std::string& l = lines.emplace_back();
+    std::string& l = lines.Add();
     l.reserve(96);
     l += open;
     first(&l);
@@ -332,26 +373,25 @@ void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, L
   auto terms = [&r, sep](const std::vector<int>& list) {
     return [&r, sep, &list](std::string* out) { AppendTerms(r, list, sep, out); };
   };
-  lines.reserve(lines.size() + 8);
   if (en) {
     line("Oxidised: ", changes(true), "; reduced: ", changes(false));
     line("Oxidising agent: ", terms(a.oxidisingAgents),
          "; reducing agent: ", terms(a.reducingAgents));
     line("Oxidation product: ", terms(a.oxidationProducts),
          "; reduction product: ", terms(a.reductionProducts));
-    AppendUnsigned(a.electrons, &lines.emplace_back("Electrons transferred: "));
+    AppendUnsigned(a.electrons, &lines.Add("Electrons transferred: "));
   } else {
     line("被氧化：", changes(true), "；被还原：", changes(false));
     line("氧化剂：", terms(a.oxidisingAgents), "；还原剂：", terms(a.reducingAgents));
     line("氧化产物：", terms(a.oxidationProducts), "；还原产物：", terms(a.reductionProducts));
-    AppendUnsigned(a.electrons, &lines.emplace_back("转移电子数："));
+    AppendUnsigned(a.electrons, &lines.Add("转移电子数："));
   }
   if (!a.ionic.empty()) {
-    std::string& l = lines.emplace_back(en ? "Net ionic equation: " : "离子方程式：");
+    std::string& l = lines.Add(en ? "Net ionic equation: " : "离子方程式：");
     l += a.ionic;
   }
   for (const HalfReaction& h : a.halves) {
-    std::string& l = lines.emplace_back();
+    std::string& l = lines.Add();
     l.reserve(64 + h.text.size());
     l += en ? (h.oxidation ? "Oxidation: " : "Reduction: ")
             : (h.oxidation ? "氧化反应：" : "还原反应：");
@@ -363,10 +403,10 @@ void RedoxLines(const notation::Answer& answer, const RedoxAnalysis* analysis, L
     }
   }
   if (!a.decided) {
-    lines.push_back(en ? "Some oxidation states cannot be decided by these rules; the ones shown "
-                         "are a guess (usual states where possible) that sums to the charge."
-                       : "部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
-                         "化合价），只保证总和等于电荷。");
+    lines.Add(en ? "Some oxidation states cannot be decided by these rules; the ones shown "
+                   "are a guess (usual states where possible) that sums to the charge."
+                 : "部分元素的化合价不能由这些规则确定；所示化合价是一种猜测（尽量取常见"
+                   "化合价），只保证总和等于电荷。");
   }
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chemistry/completion.h"
 #include "chemistry/formula_info.h"
 #include "chemistry/oxidation.h"
 #include "chemistry/redox.h"
+#include "chemistry/report.h"
 #include "chemistry/small_rational.h"
 #include "notation/answer.h"
 #include "notation/periodic_table.h"
@@ -275,6 +277,41 @@ TEST(Redox, AnalysisReusedFromLineToLineMatchesAFreshOne) {
 
 // The states an analysis holds stay with it when the per-thread memo of
 // states empties for new formulas.
+// The JSON object and explanation of each line, written one after another
+// on one thread (its working storage and spare lines reused), are those of
+// the line alone on a fresh thread.
+TEST(Redox, AnswersWrittenOneAfterAnotherMatchFreshOnes) {
+  struct Line {
+    const char* equation;
+    Medium medium;
+  };
+  const Line lines[] = {
+      {"2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O", Medium::kNone},  // many lines, halves
+      {"CaCO3=CaO+CO2", Medium::kNone},                       // one short line
+      {"MnO4^- + Fe^2+ = Mn^2+ + Fe^3+", Medium::kAcid},      // completed
+      {"MnO4^- + Fe^2+ = Mn^2+ + Fe^3+", Medium::kNone},      // balances only in a medium
+      {"Cu + NO3^- = Cu^2+", Medium::kAcid},                  // cannot be completed
+      {"H2S+H2SO4=S+SO2+H2O", Medium::kNone},                 // a family
+      {"Fe3O4+CO=Fe+CO2", Medium::kNone},
+  };
+  for (const notation::Language language :
+       {notation::Language::kChinese, notation::Language::kEnglish}) {
+    for (const Line& line : lines) {
+      const Completion done = AnswerEquation(line.equation, false, line.medium);
+      const std::string json = EquationJson(done, language);
+      const std::vector<std::string> explanation = EquationExplanation(done, language);
+      std::string freshJson;
+      std::vector<std::string> freshExplanation;
+      std::thread([&] {
+        freshJson = EquationJson(done, language);
+        freshExplanation = EquationExplanation(done, language);
+      }).join();
+      EXPECT_EQ(json, freshJson) << line.equation;
+      EXPECT_EQ(explanation, freshExplanation) << line.equation;
+    }
+  }
+}
+
 TEST(Redox, AnalysisKeepsItsStatesWhenTheMemoEmpties) {
   const notation::Answer a = notation::BalanceNotation("2KMnO4+16HCl=2KCl+2MnCl2+5Cl2+8H2O", false);
   ASSERT_EQ(a.code, 0);
