@@ -232,6 +232,10 @@ void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Langu
 // The analysis and JSON fields of one answer, kept per thread from one line
 // to the next so that their lists keep their storage; a nested use (none
 // today) gets its own.
+// Equations up to this long keep the room of their answer and texts for the
+// next one.
+constexpr size_t kKeptEquation = 4096;
+
 struct Workspace {
   notation::AnswerText text;
   RedoxAnalysis analysis;
@@ -276,8 +280,11 @@ void AppendEquationJson(const Completion& c, Language language, std::string* out
   const BorrowedWorkspace w;
   notation::AnswerText& text = w->text;
   notation::Describe(c.answer, language, &text);
+  // A very long equation's texts are not kept for the next answer.
+  const bool keep = c.answer.equation.size() <= kKeptEquation;
   if (c.strict) {
     notation::AppendAnswerJson(c.answer, text, out);
+    if (!keep) text = notation::AnswerText{};
     return;
   }
   const bool analysed = Analysable(c.answer);
@@ -298,6 +305,10 @@ void AppendEquationJson(const Completion& c, Language language, std::string* out
   }
   all.swap(text.explanation);
   all.clear();
+  if (!keep) {
+    text = notation::AnswerText{};
+    w->spareLines = {};
+  }
 }
 
 std::vector<std::string> EquationExplanation(const Completion& c, Language language) {
@@ -324,7 +335,7 @@ void AppendBalanceJson(std::string_view equation, Language language, bool strict
   thread_local Completion c;
   AnswerEquation(equation, strict, medium, &c);
   AppendEquationJson(c, language, out);
-  if (equation.size() > 4096) c = Completion{};
+  if (equation.size() > kKeptEquation) c = Completion{};
 }
 
 namespace {

@@ -101,7 +101,9 @@ TEST(CliBatch, EachLineAnsweredAsIfAlone) {
   modes[3].language = Language::kEnglish;
   modes[4].format = Format::kJson;
   modes[4].steps = true;
-  const std::string input = MixedInput(1) + "MnO4^- + Fe^2+ = Mn^2+ + Fe^3+\nH2+O2=H2O\n";
+  // A line long enough that its room is given back, between the others.
+  const std::string input = MixedInput(1) + "MnO4^- + Fe^2+ = Mn^2+ + Fe^3+\n2H2 + O2" +
+                            std::string(5000, ' ') + "= 2H2O\n" + MixedInput(1);
   for (size_t m = 0; m < modes.size(); ++m) {
     std::string alone;
     std::istringstream lines(input);
