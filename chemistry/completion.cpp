@@ -203,6 +203,13 @@ Completion AnswerEquation(std::string_view equation, bool strict, Medium medium)
   return c;
 }
 
+const Completion& ThreadAnswer(std::string_view equation, bool strict, Medium medium) {
+  thread_local Completion c;
+  if (c.text && c.text->size() > kKeptEquation) c = Completion{};
+  AnswerEquation(equation, strict, medium, &c);
+  return c;
+}
+
 void AnswerEquation(std::string_view equation, bool strict, Medium medium, Completion* out) {
   if (medium != Medium::kNone && !strict) {
     *out = Complete(equation, medium);

@@ -50,4 +50,13 @@ Completion AnswerEquation(std::string_view equation, bool strict, Medium medium)
 // The same into *out, reusing the room it already holds.
 void AnswerEquation(std::string_view equation, bool strict, Medium medium, Completion* out);
 
+// Equations up to this long leave the room of their answer and texts to the
+// next one.
+inline constexpr size_t kKeptEquation = 4096;
+
+// AnswerEquation into the calling thread's completion, filled again call
+// after call for the room it holds (an answer to a longer equation than
+// kKeptEquation gives its room back first). Valid until the thread's next call.
+const Completion& ThreadAnswer(std::string_view equation, bool strict, Medium medium);
+
 }  // namespace varnex::chemistry

@@ -229,18 +229,15 @@ void AddChemistryLines(const Completion& c, const RedoxAnalysis* analysis, Langu
   RedoxLines(c.answer, analysis, language, lines);
 }
 
-// The analysis and JSON fields of one answer, kept per thread from one line
-// to the next so that their lists keep their storage; a nested use (none
-// today) gets its own.
-// Equations up to this long keep the room of their answer and texts for the
-// next one.
-constexpr size_t kKeptEquation = 4096;
-
+// The texts, analysis and JSON fields of one answer, kept per thread from
+// one line to the next so that their lists keep their storage; a nested use
+// (none today) gets its own.
 struct Workspace {
   notation::AnswerText text;
   RedoxAnalysis analysis;
   notation::JsonExtras extras;
-  std::vector<std::string> lines;
+  // The chemistry's explanation lines of earlier answers, their storage
+  // ready for the next ones.
   std::vector<std::string> spareLines;
   bool busy = false;
 };
@@ -290,21 +287,18 @@ void AppendEquationJson(const Completion& c, Language language, std::string* out
   const bool analysed = Analysable(c.answer);
   if (analysed) AnalyseRedox(c.answer.reading, c.answer.coefficients, &w->analysis);
   const RedoxAnalysis* a = analysed ? &w->analysis : nullptr;
-  // The notation's lines and the chemistry's in the workspace's list, whose
-  // storage and spare strings are kept for the next answer.
-  std::vector<std::string>& all = w->lines;
-  for (std::string& line : text.explanation) all.push_back(std::move(line));
-  const size_t own = all.size();
-  all.swap(text.explanation);
-  Lines lines(&text.explanation, &w->spareLines);
+  // The chemistry's lines after the notation's, in spare strings; handed
+  // back once written out.
+  std::vector<std::string>& explanation = text.explanation;
+  const size_t own = explanation.size();
+  Lines lines(&explanation, &w->spareLines);
   AddChemistryLines(c, a, language, &lines);
   ChemistryFields(c, text, a, &w->extras);
   notation::AppendAnswerJson(c.answer, text, out, &w->extras);
-  for (size_t i = own; i < text.explanation.size(); ++i) {
-    w->spareLines.push_back(std::move(text.explanation[i]));
+  for (size_t i = own; i < explanation.size(); ++i) {
+    w->spareLines.push_back(std::move(explanation[i]));
   }
-  all.swap(text.explanation);
-  all.clear();
+  explanation.resize(own);
   if (!keep) {
     text = notation::AnswerText{};
     w->spareLines = {};
@@ -330,12 +324,7 @@ std::string BalanceJson(std::string_view equation, Language language, bool stric
 
 void AppendBalanceJson(std::string_view equation, Language language, bool strict, Medium medium,
                        std::string* out) {
-  // The thread's answer, used again call after call for the room it holds;
-  // a very long equation's room is given back.
-  thread_local Completion c;
-  AnswerEquation(equation, strict, medium, &c);
-  AppendEquationJson(c, language, out);
-  if (equation.size() > kKeptEquation) c = Completion{};
+  AppendEquationJson(ThreadAnswer(equation, strict, medium), language, out);
 }
 
 namespace {

@@ -120,17 +120,13 @@ chemistry::MassReport MassesOf(const notation::Answer& answer, const Options& op
 void WarnTyped(std::string_view equation, const notation::Answer& answer, const Options& options,
                std::ostream& out, std::ostream& err);
 
-// Lines up to this long keep their answer's room for the next line.
-constexpr size_t kKeptLine = 4096;
-
 // Balances one equation and writes its line; Run decides when lines are
 // flushed. Returns false when it was rejected.
 bool Emit(std::string_view typed, const Options& options, std::ostream& out, std::ostream& err) {
   std::string converted;
   const std::string_view equation = options.strict ? typed : AsUtf8(typed, &converted);
-  // The thread's answer, used again line after line for the room it holds.
-  thread_local chemistry::Completion done;
-  chemistry::AnswerEquation(equation, options.strict, options.medium, &done);
+  const chemistry::Completion& done =
+      chemistry::ThreadAnswer(equation, options.strict, options.medium);
   const notation::Answer& answer = done.answer;
   if (options.format == Format::kJson) {
     // The thread's line, used again for the room it holds.
@@ -147,7 +143,7 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
     }
     json.push_back('\n');
     out << json;
-    if (json.size() > kKeptLine * 4) std::string().swap(json);
+    if (equation.size() > chemistry::kKeptEquation) std::string().swap(json);
   } else if (answer.code == 0 && !options.explain && !options.steps && !options.masses) {
     out << answer.result << '\n';  // the common line needs no texts
   } else {
@@ -170,10 +166,7 @@ bool Emit(std::string_view typed, const Options& options, std::ostream& out, std
   if (!options.strict && options.format == Format::kPlain && answer.code == 0) {
     WarnTyped(equation, answer, options, out, err);
   }
-  const bool balanced = answer.code == 0;
-  // A very long line's room is given back rather than kept for the next.
-  if (equation.size() > kKeptLine) done = chemistry::Completion{};
-  return balanced;
+  return answer.code == 0;
 }
 
 // One formula's information; returns false when it could not be read.
@@ -244,9 +237,7 @@ chemistry::Verdict EmitCheck(std::string_view equation, const Options& options, 
       chemistry::AddJsonField(
           "steps", chemistry::StepsJson(chemistry::Steps(answer, options.language)), &json);
     }
-    json.push_back('\n');
-    out << json;
-    if (json.size() > kKeptLine * 4) std::string().swap(json);
+    out << json << '\n';
   } else {
     const char* mark = check.verdict == chemistry::Verdict::kCorrect      ? "\u2713"
                        : check.verdict == chemistry::Verdict::kUnreadable ? "?"

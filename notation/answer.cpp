@@ -366,27 +366,25 @@ void Strict(std::string_view equation, Answer* out) {
   }
 }
 
-// Empties *a as a fresh Answer would be, keeping the room its strings and
-// lists hold, so that an answer used line after line allocates little.
+// Moves from's room into to, emptied.
+template <class T>
+void KeepRoom(T& from, T& to) {
+  to = std::move(from);
+  to.clear();
+}
+
+// Empties *a as a fresh Answer would be, keeping the room of the lists and
+// strings every answer fills, so that an answer used line after line
+// allocates little.
 void Clear(Answer* a) {
-  Reading reading;
-  reading.terms.swap(a->reading.terms);
-  reading.atoms.swap(a->reading.atoms);
-  reading.scratch.swap(a->reading.scratch);
-  std::string result = std::move(a->result);
-  std::vector<BigInt> coefficients = std::move(a->coefficients);
-  std::vector<int> rows = std::move(a->rows);
-  *a = Answer{};
-  a->reading = std::move(reading);
-  a->reading.terms.clear();
-  a->reading.atoms.clear();
-  a->reading.scratch.clear();
-  a->result = std::move(result);
-  a->result.clear();
-  a->coefficients = std::move(coefficients);
-  a->coefficients.clear();
-  a->rows = std::move(rows);
-  a->rows.clear();
+  Answer fresh;
+  KeepRoom(a->reading.terms, fresh.reading.terms);
+  KeepRoom(a->reading.atoms, fresh.reading.atoms);
+  KeepRoom(a->reading.scratch, fresh.reading.scratch);
+  KeepRoom(a->result, fresh.result);
+  KeepRoom(a->coefficients, fresh.coefficients);
+  KeepRoom(a->rows, fresh.rows);
+  *a = std::move(fresh);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void Describe(const Answer& a, Language language, AnswerText* out) {
   if (a.error.code != 0 && HasColumn(a.error.problem) && !a.strict) {
     text.column = ColumnOf(a.equation, a.error.offset);
   }
-  text.explanation = Explanation(a, language);
+  text.explanation.clear();
+  AppendExplanation(a, language, &text.explanation);
   const size_t terms = a.reading.ok() ? a.reading.terms.size() : 0;
   text.terms.resize(terms);
   for (size_t i = 0; i < terms; ++i) {

@@ -38,9 +38,8 @@ AnswerText Describe(const Answer& answer, Language language);
 // The same into *out, reusing the room its strings and lists already hold.
 void Describe(const Answer& answer, Language language, AnswerText* out);
 
-// DisplayEquation from the terms already written: terms[i].readAs is term i
-// as DisplayTerm writes it.
-std::string DisplayEquation(const Answer& answer, const std::vector<TermText>& terms);
+// DisplayEquation from the terms already written, appended to *out:
+// terms[i].readAs is term i as DisplayTerm writes it.
 void AppendDisplayEquation(const Answer& answer, const std::vector<TermText>& terms,
                            std::string* out);
 

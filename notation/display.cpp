@@ -134,12 +134,6 @@ std::string DisplayEquation(const Answer& a) {
   return out;
 }
 
-std::string DisplayEquation(const Answer& a, const std::vector<TermText>& terms) {
-  std::string out;
-  AppendDisplayEquation(a, terms, &out);
-  return out;
-}
-
 void AppendDisplayEquation(const Answer& a, const std::vector<TermText>& terms, std::string* out) {
   JoinEquation(
       a, [&](size_t i, std::string* o) { *o += terms[i].readAs; }, out);

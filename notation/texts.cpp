@@ -318,21 +318,25 @@ std::string Message(const Answer& a, Language language) {
 
 std::vector<std::string> Explanation(const Answer& a, Language language) {
   std::vector<std::string> lines;
-  if (a.strict) return lines;
-  if (a.strictAnswer && a.error.problem == Problem::kZeroCount) {
-    lines.push_back(Fill(Pick(language, "第{c}个字符处的数字为0。", "A count of 0 at column {c}."),
-                         std::to_string(ColumnOf(a.equation, a.error.offset)), ""));
-  }
-  ExplainLetterCase(a, language, &lines);
-  if (!a.reading.ok()) return lines;
-  ExplainAmbiguous(a, language, &lines);
-  if (a.code == 0) {
-    ExplainBalanced(a, language, &lines);
-  } else {
-    ExplainFailure(a, language, &lines);
-  }
-  ExplainTyped(a, language, &lines);
+  AppendExplanation(a, language, &lines);
   return lines;
+}
+
+void AppendExplanation(const Answer& a, Language language, std::vector<std::string>* lines) {
+  if (a.strict) return;
+  if (a.strictAnswer && a.error.problem == Problem::kZeroCount) {
+    lines->push_back(Fill(Pick(language, "第{c}个字符处的数字为0。", "A count of 0 at column {c}."),
+                          std::to_string(ColumnOf(a.equation, a.error.offset)), ""));
+  }
+  ExplainLetterCase(a, language, lines);
+  if (!a.reading.ok()) return;
+  ExplainAmbiguous(a, language, lines);
+  if (a.code == 0) {
+    ExplainBalanced(a, language, lines);
+  } else {
+    ExplainFailure(a, language, lines);
+  }
+  ExplainTyped(a, language, lines);
 }
 
 std::string Printable(std::string_view text) {

@@ -22,6 +22,8 @@ std::string Message(const Answer& answer, Language language);
 // element or the charge on one side only, why nothing balances, a family of
 // balancings, a smallest sum not established, typed coefficients.
 std::vector<std::string> Explanation(const Answer& answer, Language language);
+// The same appended to *lines.
+void AppendExplanation(const Answer& answer, Language language, std::vector<std::string>* lines);
 
 // Text quoted from the input, with control characters shown as U+0007, so that
 // a message never carries them raw.
