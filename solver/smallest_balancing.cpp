@@ -302,6 +302,9 @@ bool SmallestPositive(const IntMatrix& eq, Work* work, std::vector<BigInt>* coef
   bool searched = false;
   MinimiseWhole(lp, work, &best, &searched);
   *proven = searched;
+  // Where the work ran out, the best point met may be a multiple of a
+  // balancing; divided by the common factor it is one of smaller sum.
+  if (!searched) MakePrimitive(&best);
   coefficients->swap(best);
   if (!searched) return true;
 
