@@ -1,8 +1,6 @@
 // An independent recount of the Unicode display; see notation_recount.h.
 #include "fuzzer/notation_recount.h"
 
-#include <algorithm>
-
 namespace varnex::fuzz {
 namespace {
 
@@ -156,6 +154,19 @@ class TermReader {
   size_t m_p = 0;
 };
 
+// The next " + " or " − " outside brackets: an annotation may hold either,
+// (aq − x), as text of its own.
+size_t NextSeparator(std::string_view s) {
+  int depth = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if ((c == ')' || c == ']' || c == '}') && depth > 0) --depth;
+    if (depth == 0 && (s.substr(i, 3) == " + " || s.substr(i, 5) == " − ")) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool ReadDisplay(std::string_view display, std::vector<RecountTerm>* terms, std::string* why) {
@@ -182,7 +193,7 @@ bool ReadDisplay(std::string_view display, std::vector<RecountTerm>* terms, std:
     bool subtracted = false;
     while (true) {
       // The next " + ", or " − " before a term that counts on the other side.
-      const size_t plus = std::min(rest.find(" + "), rest.find(" − "));
+      const size_t plus = NextSeparator(rest);
       RecountTerm t;
       t.right = side == 1;
       t.subtracted = subtracted;
