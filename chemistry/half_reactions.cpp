@@ -78,35 +78,10 @@ std::string LabelText(const Label& l) { return std::string(l.formula) + ChargeSu
 // The numbers of the plan. Small: 64-bit fractions, for ordinary equations;
 // any result that does not fit is flagged and the plan is worked again in
 // Big, of any size. The two give the same answers wherever Small fits.
-struct Small {
-  using Int = SmallRational;  // whole numbers only
+struct Small : SmallWholes {
   using Rat = SmallRational;
   static Int Num(const Rat& v) { return v.numerator(); }
   static Int Den(const Rat& v) { return v.denominator(); }
-  static Int Gcd(const Int& a, const Int& b) {
-    const int64_t x = a.numerator(), y = b.numerator();
-    if (x == INT64_MIN || y == INT64_MIN) {
-      SmallRational::MarkOverflow();
-      return 1;
-    }
-    return std::gcd(x, y);
-  }
-  // Exact: b divides a.
-  static Int Div(const Int& a, const Int& b) {
-    const int64_t x = a.numerator(), y = b.numerator();
-    if (y == 0 || (x == INT64_MIN && y == -1)) {
-      SmallRational::MarkOverflow();
-      return 0;
-    }
-    return x / y;
-  }
-  static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
-  static Int Whole(const BigInt& v) {
-    int64_t out = 0;
-    if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
-    return out;
-  }
-  static BigInt ToBigInt(const Int& v) { return v.numerator(); }
   static BigRational ToBigRational(const Rat& v) { return ToBig(v); }
   // A species' atoms of element e at each state, times amount, as shares of owner k.
   template <class Shares>
@@ -119,16 +94,10 @@ struct Small {
   }
 };
 
-struct Big {
-  using Int = BigInt;
+struct Big : BigWholes {
   using Rat = BigRational;
   static Int Num(const Rat& v) { return Numerator(v); }
   static Int Den(const Rat& v) { return Denominator(v); }
-  static Int Gcd(const Int& a, const Int& b) { return gcd(a, b); }
-  static Int Div(const Int& a, const Int& b) { return a / b; }  // exact
-  static Int Lcm(const Int& a, const Int& b) { return boost::multiprecision::lcm(a, b); }
-  static Int Whole(const BigInt& v) { return v; }
-  static BigInt ToBigInt(const Int& v) { return v; }
   static BigRational ToBigRational(const Rat& v) { return v; }
   template <class Shares>
   static void AddShares(const KnownStates& known, int k, bool right, int e, const Int& amount,

@@ -312,66 +312,11 @@ std::vector<BigInt> BoundRow(const Reading& r, const TermStatesList& states, int
   return row;
 }
 
-BigInt Dot(const std::vector<BigInt>& a, const std::vector<BigInt>& b) {
-  BigInt s = 0;
+template <class Int>
+Int Dot(const std::vector<Int>& a, const std::vector<Int>& b) {
+  Int s = 0;
   for (size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
   return s;
-}
-
-// A list of whole numbers as machine words, into out; false where one does
-// not fit.
-bool ToWords(const std::vector<BigInt>& v, int64_t* out) {
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!ToInt64(v[i], &out[i])) return false;
-  }
-  return true;
-}
-
-// The balancing sum of lambda[i] times basis row i (d rows of n), with its
-// first entry made positive and its entries divided by their greatest common
-// divisor, into v, on machine words: false where some number does not fit.
-// *positive: whether every entry is then positive (v is left unfinished
-// where it is not).
-bool SmallMember(const int64_t* lambda, const int64_t* basis, size_t d, size_t n, int64_t* v,
-                 bool* positive) {
-  for (size_t t = 0; t < n; ++t) {
-    int64_t s = 0;
-    for (size_t i = 0; i < d; ++i) {
-      int64_t p = 0;
-      if (__builtin_mul_overflow(lambda[i], basis[i * n + t], &p) ||
-          __builtin_add_overflow(s, p, &s)) {
-        return false;
-      }
-    }
-    if (s == INT64_MIN) return false;
-    v[t] = s;
-  }
-  if (v[0] < 0) {
-    for (size_t t = 0; t < n; ++t) v[t] = -v[t];
-  }
-  int64_t g = 0;
-  for (size_t t = 0; t < n; ++t) g = std::gcd(g, v[t]);
-  *positive = g != 0;
-  for (size_t t = 0; t < n && *positive; ++t) {
-    v[t] /= g;
-    *positive = v[t] > 0;
-  }
-  return true;
-}
-
-// Whether a · b is 0, on machine words; false in *known where some product or
-// sum does not fit.
-bool SmallDotIsZero(const int64_t* a, const int64_t* b, size_t n, bool* known) {
-  int64_t s = 0;
-  for (size_t i = 0; i < n; ++i) {
-    int64_t p = 0;
-    if (__builtin_mul_overflow(a[i], b[i], &p) || __builtin_add_overflow(s, p, &s)) {
-      *known = false;
-      return false;
-    }
-  }
-  *known = true;
-  return s == 0;
 }
 
 // The null space of a few rows of whole numbers (every column of the same
@@ -391,60 +336,109 @@ Balancings NullOf(const std::vector<std::vector<BigInt>>& rows, int columns, boo
 }
 
 // The same for one row of two columns or two rows of three, directly: the
-// vector orthogonal to the rows (any scale: the caller reduces it), none
-// where the rows leave more than one direction.
-Balancings SmallNullOf(const std::vector<std::vector<BigInt>>& rows, bool* fits) {
-  for (const auto& row : rows) {
-    for (const BigInt& v : row) {
-      if (v > INT64_MAX / 4 || v < -(INT64_MAX / 4)) *fits = false;
+// vector orthogonal to the rows (any scale: the caller reduces it) into *l,
+// false where the rows leave more than one direction.
+template <class Int>
+bool SmallNullOf(const std::vector<const std::vector<Int>*>& rows, bool* fits,
+                 std::vector<Int>* l) {
+  const Int range = INT64_MAX / 4;
+  for (const auto* row : rows) {
+    for (const Int& v : *row) {
+      if (v > range || v < -range) *fits = false;
     }
   }
-  std::vector<BigInt> l;
   if (rows.size() == 1) {
-    l = {rows[0][1], -rows[0][0]};
+    const auto& a = *rows[0];
+    *l = {a[1], -a[0]};
   } else {
-    const auto& a = rows[0];
-    const auto& b = rows[1];
-    l = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const auto& a = *rows[0];
+    const auto& b = *rows[1];
+    *l = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
   }
-  for (const BigInt& x : l) {
-    if (x != 0) return {l};
+  for (const Int& x : *l) {
+    if (x != 0) return true;
   }
-  return {};
+  return false;
 }
 
-// SmallNullOf on machine words (d - 1 rows of d = 2 or 3 entries): 1 with
-// the vector in l; 0 where it leaves nothing to try (a row out of its range,
-// or no single direction); -1 where a product does not fit (SmallNullOf
-// itself then decides).
-int SmallNullOfWords(const int64_t* const* rows, size_t d, int64_t* l) {
-  constexpr int64_t kRange = INT64_MAX / 4;
-  for (size_t k = 0; k + 1 < d; ++k) {
+// Of every choice of d - 1 bounds that leaves one balancing of the family
+// (basis: d rows over the terms), positive, the one on which the most bounds
+// are 0, in numbers of kind W (SmallWholes or BigWholes, see
+// small_rational.h); false where none is, or two differ with the same score.
+template <class W>
+bool BestMember(const Balancings& basis, const std::vector<std::vector<BigInt>>& bounds,
+                const std::vector<std::vector<BigInt>>& onBasis, std::vector<BigInt>* member) {
+  using Int = typename W::Int;
+  const size_t d = basis.size();
+  const size_t n = member->size();
+  auto whole = [](const std::vector<BigInt>& v) {
+    std::vector<Int> out;
+    out.reserve(v.size());
+    for (const BigInt& x : v) out.push_back(W::Whole(x));
+    return out;
+  };
+  std::vector<std::vector<Int>> rows, forms, formsOnBasis;
+  for (const auto& b : basis) rows.push_back(whole(b));
+  for (const auto& b : bounds) forms.push_back(whole(b));
+  if (d <= 3) {
+    for (const auto& b : onBasis) formsOnBasis.push_back(whole(b));
+  }
+  std::vector<Int> best, v, l;
+  size_t bestScore = 0;
+  bool tie = false;
+  std::vector<size_t> pick(d - 1);
+  for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
+  // The next choice of d-1 out of bounds.size(); false after the last.
+  auto next = [&] {
+    size_t k = d - 1;
+    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
+    if (k == 0) return false;
+    ++pick[k - 1];
+    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
+    return true;
+  };
+  std::vector<const std::vector<Int>*> chosen(d - 1);
+  std::vector<std::vector<BigInt>> m(d - 1);
+  do {
+    // The one direction the chosen bounds leave.
+    bool fits = true;
+    if (d <= 3) {
+      for (size_t k = 0; k < d - 1; ++k) chosen[k] = &formsOnBasis[pick[k]];
+      if (!SmallNullOf(chosen, &fits, &l) || !fits) continue;
+    } else {
+      for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
+      const Balancings lambda = NullOf(m, int(d), &fits);
+      if (!fits || lambda.size() != 1) continue;
+      l = whole(lambda[0]);
+    }
+    v.assign(n, Int(0));
     for (size_t i = 0; i < d; ++i) {
-      if (rows[k][i] > kRange || rows[k][i] < -kRange) return 0;
+      for (size_t t = 0; t < n; ++t) v[t] += l[i] * rows[i][t];
     }
-  }
-  if (d == 2) {
-    l[0] = rows[0][1];
-    l[1] = -rows[0][0];
-  } else {
-    const int64_t* a = rows[0];
-    const int64_t* b = rows[1];
-    // x y - z w, or false where it does not fit.
-    auto cross = [](int64_t x, int64_t y, int64_t z, int64_t w, int64_t* out) {
-      int64_t p = 0, q = 0;
-      return !__builtin_mul_overflow(x, y, &p) && !__builtin_mul_overflow(z, w, &q) &&
-             !__builtin_sub_overflow(p, q, out);
-    };
-    if (!cross(a[1], b[2], a[2], b[1], &l[0]) || !cross(a[2], b[0], a[0], b[2], &l[1]) ||
-        !cross(a[0], b[1], a[1], b[0], &l[2])) {
-      return -1;
+    if (v[0] < 0) {
+      for (Int& x : v) x = -x;
     }
-  }
-  for (size_t i = 0; i < d; ++i) {
-    if (l[i] != 0) return 1;
-  }
-  return 0;
+    Int g = 0;
+    for (const Int& x : v) g = W::Gcd(g, x);
+    bool positive = g != 0;
+    for (Int& x : v) {
+      if (positive) x = W::Div(x, g);
+      positive = positive && x > 0;
+    }
+    if (!positive) continue;
+    size_t score = 0;
+    for (const auto& row : forms) score += Dot(row, v) == 0;
+    if (score > bestScore) {
+      best = v;
+      bestScore = score;
+      tie = false;
+    } else if (score == bestScore && v != best) {
+      tie = true;
+    }
+  } while (next());
+  if (best.empty() || tie) return false;
+  for (size_t t = 0; t < n; ++t) (*member)[t] = W::ToBigInt(best[t]);
+  return true;
 }
 
 }  // namespace
@@ -519,101 +513,17 @@ bool DeterminedBalancing(const Reading& r, std::vector<BigInt>* coefficients) {
     }
   }
   if (bounds.size() + 1 < d || bounds.size() > 24) return false;
-  // Every choice of d-1 bounds that leaves one balancing, positive.
-  std::vector<BigInt> best;
-  size_t bestScore = 0;
-  bool tie = false;
-  // The basis and bounds in machine words where they fit.
-  std::vector<int64_t> smallBounds(bounds.size() * n), smallBasis(d * n), smallLambda(d), smallV(n);
-  bool boundsSmall = true, basisSmall = true;
-  for (size_t b = 0; b < bounds.size() && boundsSmall; ++b) {
-    boundsSmall = ToWords(bounds[b], &smallBounds[b * n]);
+  // On machine words first; where a number outgrows them, again in numbers
+  // of any size.
+  SmallRational::Reset();
+  std::vector<BigInt> member(n);
+  const bool found = BestMember<SmallWholes>(basis, bounds, onBasis, &member);
+  if (SmallRational::Overflowed()) {
+    if (!BestMember<BigWholes>(basis, bounds, onBasis, &member)) return false;
+  } else if (!found) {
+    return false;
   }
-  for (size_t i = 0; i < d && basisSmall; ++i) {
-    basisSmall = basis[i].size() == n && ToWords(basis[i], &smallBasis[i * n]);
-  }
-  std::vector<int64_t> smallOnBasis(bounds.size() * d);
-  std::vector<char> onBasisSmall(bounds.size());
-  for (size_t b = 0; b < bounds.size(); ++b) {
-    onBasisSmall[b] = onBasis[b].size() == d && ToWords(onBasis[b], &smallOnBasis[b * d]);
-  }
-  std::vector<size_t> pick(d - 1);
-  for (size_t k = 0; k < d - 1; ++k) pick[k] = k;
-  // The next choice of d-1 out of bounds.size(); false after the last.
-  auto next = [&] {
-    size_t k = d - 1;
-    while (k > 0 && pick[k - 1] == bounds.size() - (d - 1) + (k - 1)) --k;
-    if (k == 0) return false;
-    ++pick[k - 1];
-    for (size_t j = k; j < d - 1; ++j) pick[j] = pick[j - 1] + 1;
-    return true;
-  };
-  std::vector<std::vector<BigInt>> m(d - 1);
-  std::vector<BigInt> v, bigLambda;
-  do {
-    // The one direction the chosen bounds leave, on machine words where
-    // they fit.
-    const int64_t* rows[2] = {nullptr, nullptr};
-    bool words = d <= 3;
-    for (size_t k = 0; k < d - 1 && words; ++k) {
-      words = onBasisSmall[pick[k]] != 0;
-      rows[k] = &smallOnBasis[pick[k] * d];
-    }
-    const int status = words ? SmallNullOfWords(rows, d, smallLambda.data()) : -1;
-    if (status == 0) continue;
-    if (status == -1) {
-      for (size_t k = 0; k < d - 1; ++k) m[k] = onBasis[pick[k]];
-      bool fits = true;
-      const Balancings lambda = d <= 3 ? SmallNullOf(m, &fits) : NullOf(m, int(d), &fits);
-      if (!fits || lambda.size() != 1) continue;
-      bigLambda = lambda[0];
-    }
-    {
-      bool positive = false;
-      const bool small =
-          basisSmall &&
-          (status == 1 || (bigLambda.size() == d && ToWords(bigLambda, smallLambda.data()))) &&
-          SmallMember(smallLambda.data(), smallBasis.data(), d, n, smallV.data(), &positive);
-      if (small) {
-        if (positive) v.assign(smallV.begin(), smallV.end());
-      } else {
-        if (status == 1) bigLambda.assign(smallLambda.begin(), smallLambda.end());
-        v.assign(n, 0);
-        for (size_t i = 0; i < d; ++i) {
-          for (size_t t = 0; t < n; ++t) v[t] += bigLambda[i] * basis[i][t];
-        }
-        if (v[0] < 0) {
-          for (BigInt& x : v) x = -x;
-        }
-        BigInt g = 0;
-        for (const BigInt& x : v) g = gcd(g, x);
-        positive = g != 0;
-        for (BigInt& x : v) {
-          if (positive) x /= g;
-          positive = positive && x > 0;
-        }
-      }
-      if (positive) {
-        const bool vSmall = boundsSmall && (small || ToWords(v, smallV.data()));
-        size_t score = 0;
-        for (size_t b = 0; b < bounds.size(); ++b) {
-          bool known = false;
-          const bool zero =
-              vSmall ? SmallDotIsZero(&smallBounds[b * n], smallV.data(), n, &known) : false;
-          score += known ? zero : Dot(bounds[b], v) == 0;
-        }
-        if (score > bestScore) {
-          best = v;
-          bestScore = score;
-          tie = false;
-        } else if (score == bestScore && v != best) {
-          tie = true;
-        }
-      }
-    }
-  } while (next());
-  if (best.empty() || tie) return false;
-  *coefficients = best;
+  *coefficients = std::move(member);
   return true;
 }
 

@@ -125,6 +125,48 @@ bool BackendToInt64(const Backend& b, int64_t* out) {
 
 inline bool ToInt64(const BigInt& v, int64_t* out) { return BackendToInt64(v.backend(), out); }
 
+// Whole numbers for code written once over its numbers and run first on
+// machine words: SmallWholes are 64-bit, any result that does not fit is
+// flagged (SmallRational::Overflowed) and the caller works again in
+// BigWholes, of any size. The two give the same answers wherever the first
+// fits.
+struct SmallWholes {
+  using Int = SmallRational;  // whole numbers only
+  static Int Gcd(const Int& a, const Int& b) {
+    const int64_t x = a.numerator(), y = b.numerator();
+    if (x == INT64_MIN || y == INT64_MIN) {
+      SmallRational::MarkOverflow();
+      return 1;
+    }
+    return std::gcd(x, y);
+  }
+  // Exact: b divides a.
+  static Int Div(const Int& a, const Int& b) {
+    const int64_t x = a.numerator(), y = b.numerator();
+    if (y == 0 || (x == INT64_MIN && y == -1)) {
+      SmallRational::MarkOverflow();
+      return 0;
+    }
+    return x / y;
+  }
+  static Int Lcm(const Int& a, const Int& b) { return Div(a, Gcd(a, b)) * b; }
+  static Int Whole(const BigInt& v) {
+    int64_t out = 0;
+    if (!ToInt64(v, &out)) SmallRational::MarkOverflow();
+    return out;
+  }
+  static BigInt ToBigInt(const Int& v) { return v.numerator(); }
+};
+
+struct BigWholes {
+  using Int = BigInt;
+  static Int Gcd(const Int& a, const Int& b) { return gcd(a, b); }
+  static Int Div(const Int& a, const Int& b) { return a / b; }  // exact
+  static Int Lcm(const Int& a, const Int& b) { return boost::multiprecision::lcm(a, b); }
+  static Int Whole(const BigInt& v) { return v; }
+  static BigInt ToBigInt(const Int& v) { return v; }
+};
+
 // The numerator and denominator of a fraction's back end when they fit,
 // through whichever accessors this version of Boost offers.
 template <class Rational>

@@ -522,6 +522,10 @@ TEST(Family, ChemistryDecidesTheMember) {
       {"K2Cr2O7+H2O2+H2SO4=K2SO4+Cr2(SO4)3+O2+H2O",
        "K2Cr2O7+3H2O2+4H2SO4=K2SO4+Cr2(SO4)3+3O2+7H2O"},
       {"KMnO4+H2O2=MnO2+KOH+O2+H2O", "2KMnO4+3H2O2=2MnO2+2KOH+3O2+2H2O"},
+      // The same with numbers beyond 64 bits: worked again in numbers of any size.
+      {"(KMnO4)999999937+(H2O2)999999929=MnO2+KOH+O2+H2O",
+       "1999999858(KMnO4)999999937+2999999811(H2O2)999999929=1999999732000008946MnO2+"
+       "1999999732000008946KOH+2999999598000013419O2+1999999732000008946H2O"},
   };
   for (const Case& c : cases) {
     notation::Answer a = notation::BalanceNotation(c.equation, false);
