@@ -67,8 +67,8 @@ const VarnexBridge = (function () {
   // above (up) or below the line, at the given level, with an arrowhead at b;
   // its label is returned to be placed with the others. Its ends stand
   // statesHeight px off the symbols, clear of their oxidation states.
-  function bracket(bridge, b, ra, rb, level, box, statesHeight) {
-    const { up, a, text } = b;
+  function bracket(bridge, planned, ra, rb, level, box, statesHeight) {
+    const { up, a, b, text } = planned;
     const width = box.width;
     const x1 = ra.left + ra.width / 2 - box.left;
     const x2 = rb.left + rb.width / 2 - box.left;
@@ -79,7 +79,7 @@ const VarnexBridge = (function () {
     const sign = up ? -1 : 1;
     const group = svgNode('g', { class: up ? 'up' : 'down' }, bridge);
     group.dataset.from = a.dataset.term + ':' + a.dataset.el;
-    group.dataset.to = b.b.dataset.term + ':' + b.b.dataset.el;
+    group.dataset.to = b.dataset.term + ':' + b.dataset.el;
     let d;
     let labelAt;
     if (Math.abs(ra.top - rb.top) < ra.height / 2) {
